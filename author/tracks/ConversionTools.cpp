@@ -1,0 +1,98 @@
+#include "author/tracks/ConversionTools.h"
+
+#include "author/tracks/TrackWriter.h"
+#include "cdg/BinaryFile.h"
+#include "cdg/FileKind.h"
+#include "cdg/Pack.h"
+#include "cdg/TrackGeometry.h"
+#include "cdg/WavFile.h"
+
+namespace tracks {
+namespace {
+
+// A file of a positive length that is a multiple of unit.
+bool HasWholeUnits(const std::string& path, std::uint64_t unit) {
+    if (path.empty() || !cdg::IsExistingFile(path)) {
+        return false;
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return !error && size > 0 && size % unit == 0;
+}
+
+[[noreturn]] void Refuse(std::string message) {
+    throw Refused({std::move(message)});
+}
+
+}  // namespace
+
+Refused::Refused(std::vector<std::string> messages)
+    : std::runtime_error(messages.empty() ? std::string() : messages.front()),
+      messages_(std::move(messages)) {}
+
+void CheckChosenPath(TrackBox box, const std::string& path) {
+    static constexpr const char* Kinds[] = {"cdg", "wav", "bin"};
+    if (cdg::GetExtension(path) != Kinds[static_cast<int>(box)]) {
+        Refuse("Not a Valid File:\n" + path);
+    }
+}
+
+void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
+               const std::string& binPath, TrackProgress* progress) {
+    const bool withCdg = mode != CombineMode::WavOnly;
+    const bool withWav = mode != CombineMode::CdgOnly;
+    if (withCdg && !HasWholeUnits(cdgPath, cdg::PackBytes)) {
+        Refuse("Please select a valid CD+G File to add to your BIN file.");
+    }
+    if (withWav) {
+        try {
+            cdg::WavFileCheck(wavPath).Close();
+        } catch (const cdg::FileError& error) {
+            throw Refused(
+                {error.what(), "Please select a valid WAV File to add to your BIN file."});
+        }
+    }
+    if (binPath.empty()) {
+        Refuse("Please select a name for the BIN File you want to create.");
+    }
+
+    cdg::BinaryFile file = cdg::BinaryFile::Create(binPath);
+    TrackOutput output{file, cdg::GetExtension(binPath)};
+    if (withWav) {
+        SequenceAdd(output, {wavPath, false, true, 0, true}, nullptr, progress);
+    }
+    if (withCdg) {
+        SequenceAdd(output, {cdgPath, true, false, 0, true}, nullptr, progress);
+    }
+    file.Close();
+}
+
+void ExtractBin(SplitMode mode, const std::string& binPath, const std::string& cdgPath,
+                const std::string& wavPath, TrackProgress* progress) {
+    const bool toCdg = mode != SplitMode::WavOnly;
+    const bool toWav = mode != SplitMode::CdgOnly;
+    if (!HasWholeUnits(binPath, cdg::SectorBytes)) {
+        Refuse("Please select a valid BIN File you want to extract from.");
+    }
+    if (toCdg && cdgPath.empty()) {
+        Refuse("Please select a name for the CD+G File you want to extract.");
+    }
+    if (toWav && wavPath.empty()) {
+        Refuse("Please select a name for the WAV File you want to extract.");
+    }
+
+    if (toCdg) {
+        cdg::BinaryFile file = cdg::BinaryFile::Create(cdgPath);
+        TrackOutput output{file, "cdg"};
+        SequenceAdd(output, {binPath, true, false, 0, false}, nullptr, progress);
+        file.Close();
+    }
+    if (toWav) {
+        cdg::BinaryFile file = cdg::BinaryFile::Create(wavPath);
+        TrackOutput output{file, "wav"};
+        SequenceAdd(output, {binPath, false, true, 0, false}, nullptr, progress);
+        file.Close();
+    }
+}
+
+}  // namespace tracks

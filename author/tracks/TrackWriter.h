@@ -1,0 +1,44 @@
+#pragma once
+// SequenceAdd: copies one source (.cdg, .bin, .wav or the palette list) into an open
+// output track (.cdg, .bin or .wav) at a pack position, with positioned writes. Later
+// writes win where sources overlap, so callers order their sources.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "author/tracks/TrackProgress.h"
+#include "cdg/BinaryFile.h"
+#include "cdg/PaletteList.h"
+
+namespace tracks {
+
+// The source path that stands for the palette list instead of a file.
+inline constexpr std::string_view PaletteListSource = "pal";
+inline constexpr std::string_view PaletteListLabel = "Tracks Window Palettes";
+
+struct TrackOutput {
+    cdg::BinaryFile& file;
+    // "cdg", "bin" or "wav" (the output path's extension); anything else writes nothing.
+    std::string kind;
+};
+
+struct SequenceSource {
+    std::string path;  // or PaletteListSource
+    bool graphics = false;
+    bool audio = false;
+    std::int64_t startPack = 0;
+    // Pad the output with zeros up to the end of this source first.
+    bool padOutput = false;
+};
+
+// Copies the source into the output. A path that is not an existing file writes
+// nothing. File errors throw cdg::FileError; a WAV source that fails its checks throws
+// the WAV reader's message. `palettes` is the list behind PaletteListSource.
+void SequenceAdd(TrackOutput& output, const SequenceSource& source,
+                 const cdg::PaletteList* palettes = nullptr, TrackProgress* progress = nullptr);
+
+// Round half to even, as lengths in packs are rounded.
+std::int64_t RoundHalfEven(double value);
+
+}  // namespace tracks

@@ -1,0 +1,135 @@
+#include "cdg/BinaryFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace cdg {
+namespace {
+
+[[noreturn]] void ThrowSystemError(int error) {
+    throw FileError(std::strerror(error));
+}
+
+}  // namespace
+
+std::size_t MemoryBytes::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    if (offset >= bytes_.size()) {
+        return 0;
+    }
+    const auto count = std::min<std::uint64_t>(out.size(), bytes_.size() - offset);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, out.begin());
+    return static_cast<std::size_t>(count);
+}
+
+BinaryFile BinaryFile::Open(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ThrowSystemError(errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        ThrowSystemError(EISDIR);
+    }
+    return BinaryFile(fd, path);
+}
+
+BinaryFile BinaryFile::OpenRead(const std::filesystem::path& path) {
+    return Open(path, O_RDONLY);
+}
+
+BinaryFile BinaryFile::Create(const std::filesystem::path& path) {
+    return Open(path, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+BinaryFile BinaryFile::OpenWrite(const std::filesystem::path& path) {
+    return Open(path, O_RDWR);
+}
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+BinaryFile::~BinaryFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::uint64_t BinaryFile::Size() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        ThrowSystemError(errno);
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::size_t BinaryFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got =
+            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowSystemError(errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void BinaryFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                     static_cast<off_t>(offset + done));
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowSystemError(errno);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void BinaryFile::Append(std::span<const std::uint8_t> bytes) {
+    WriteAt(Size(), bytes);
+}
+
+void BinaryFile::Close() {
+    if (fd_ >= 0) {
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0) {
+            ThrowSystemError(errno);
+        }
+    }
+}
+
+bool IsExistingFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace cdg

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project builds, tests and benchmarks with.
+# Safe to run again: packages already present are skipped.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang-format
+  # windows, painting, clipboard, local sockets
+  qt6-base-dev libgl-dev
+  # audio decoding, time stretching, output, spectrum
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  librubberband-dev libsdl2-dev libfftw3-dev
+  # archives and images
+  libzip-dev libgraphicsmagick++1-dev libimagequant-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # fixtures and independent reference checks
+  ffmpeg imagemagick sox zip
+  # fuzzing and sanitizers
+  clang libclang-rt-14-dev
+  # screenshots of the real windows
+  xvfb x11-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the tests without windows under AddressSanitizer and UndefinedBehaviorSanitizer
+# with clang, runs them, then runs each fuzz target for a few seconds.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${BUILD_DIR:-$root/build-sanitize}
+fuzz_seconds=${FUZZ_SECONDS:-15}
+
+bash "$root/scripts/deps.sh"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGS_WERROR=ON -DGS_SANITIZE=ON -DGS_FUZZ=ON -DGS_BENCH=OFF -DGS_WINDOWS=OFF
+cmake --build "$build" --parallel
+
+export QT_QPA_PLATFORM=offscreen
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+APPDATA=$(mktemp -d)
+corpus=$(mktemp -d)
+export APPDATA
+trap 'rm -rf "$APPDATA" "$corpus"' EXIT
+
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --label-exclude window
+
+# Seeds: the start of the demo track's packs and of its WAV file.
+mkdir -p "$corpus/fuzz_decoder" "$corpus/fuzz_wav_reader"
+head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
+head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
+
+for target in fuzz_decoder fuzz_wav_reader; do
+  echo "fuzzing $target for ${fuzz_seconds}s"
+  "$build/fuzz/$target" -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
+    "$corpus/$target" >"$corpus/$target.log" 2>&1 || { cat "$corpus/$target.log"; exit 1; }
+  grep -E '^(Done|stat::number_of_executed_units)' "$corpus/$target.log"
+done

@@ -1,0 +1,52 @@
+#pragma once
+// Files and processes for tests: a temporary folder per test, byte files, WAV files
+// and runs of our command-line programs.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cdg/Pack.h"
+
+namespace testing_support {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+Bytes ReadBytes(const std::string& path);
+Bytes Concat(std::span<const cdg::Pack> packs);
+
+// audioBytes of a repeating pattern (byte i is (i * 7 + 1) mod 251), so every slice of
+// the audio can be recognised where it lands.
+Bytes AudioPattern(std::size_t audioBytes);
+
+// A 44100 Hz 16-bit stereo WAV with the standard 44-byte header around `audio`.
+Bytes WavFileBytes(std::span<const std::uint8_t> audio);
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with arguments (no shell) and waits for it.
+ProcessResult Run(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace testing_support

@@ -1,0 +1,145 @@
+// gstool render: the screen of a track after a given pack, as a PNG.
+
+#include <QImage>
+#include <QString>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+#include "cdg/BinaryFile.h"
+#include "cdg/FileKind.h"
+#include "cdg/PackDecoder.h"
+#include "cdg/PackReader.h"
+#include "cdg/Renderer.h"
+#include "tools/gstool/Arguments.h"
+#include "tools/gstool/Commands.h"
+
+namespace gstool {
+
+const char* const RenderUsage =
+    "usage: gstool render TRACK [-o OUT.png] [--pack N | --time SECONDS] [--full] [--zoom Z]\n"
+    "  Decodes packs 1..N of TRACK (.cdg or .bin) from a cleared screen and writes the\n"
+    "  visible 288 x 192 window at the display origin as an RGB PNG, each pixel Z x Z\n"
+    "  (Z from 1 to 5, default 1). --full writes the whole 300 x 216 display memory.\n"
+    "  N is every pack by default; --time T takes N = floor(3 x T_ms / 10).\n"
+    "  OUT defaults to the track's file name with .png, in the current folder.\n";
+
+namespace {
+
+struct RenderRequest {
+    std::string track;
+    std::string output;
+    std::optional<std::int64_t> packs;
+    bool full = false;
+    int zoom = 1;
+};
+
+RenderRequest ParseRequest(const std::vector<std::string>& args) {
+    const Arguments parsed(args, {"-o", "--pack", "--time", "--zoom"}, {"--full"});
+    if (parsed.Positional().size() != 1) {
+        throw UsageError("render takes one track");
+    }
+    RenderRequest request;
+    request.track = parsed.Positional().front();
+    request.full = parsed.Flag("--full");
+    const auto pack = parsed.Value("--pack");
+    const auto time = parsed.Value("--time");
+    if (pack && time) {
+        throw UsageError("give --pack or --time, not both");
+    }
+    if (pack) {
+        request.packs = Arguments::ParseInteger("--pack", *pack);
+    }
+    if (time) {
+        const double seconds = Arguments::ParseNumber("--time", *time);
+        if (seconds < 0 || seconds > 1e9) {
+            throw UsageError("--time needs a number of seconds from 0");
+        }
+        const auto milliseconds = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
+        request.packs = 3 * milliseconds / 10;
+    }
+    if (request.packs && *request.packs < 0) {
+        throw UsageError("--pack needs a pack number from 0");
+    }
+    if (const auto zoom = parsed.Value("--zoom")) {
+        const long long z = Arguments::ParseInteger("--zoom", *zoom);
+        if (z < 1 || z > 5) {
+            throw UsageError("--zoom takes 1 to 5");
+        }
+        request.zoom = static_cast<int>(z);
+    }
+    if (const auto output = parsed.Value("-o")) {
+        request.output = *output;
+    } else {
+        const std::filesystem::path name = std::filesystem::path(request.track).filename();
+        request.output = cdg::StripExtension(name.string()) + ".png";
+    }
+    return request;
+}
+
+// Nearest-pixel enlargement of an image by a whole factor.
+cdg::RgbImage Enlarge(const cdg::RgbImage& image, int zoom) {
+    if (zoom == 1) {
+        return image;
+    }
+    cdg::RgbImage large{image.width * zoom, image.height * zoom, {}};
+    large.rgb.resize(static_cast<std::size_t>(large.width) * large.height * 3);
+    for (int y = 0; y < large.height; ++y) {
+        for (int x = 0; x < large.width; ++x) {
+            const auto from = (static_cast<std::size_t>(y / zoom) * image.width + x / zoom) * 3;
+            const auto to = (static_cast<std::size_t>(y) * large.width + x) * 3;
+            std::copy_n(&image.rgb[from], 3, &large.rgb[to]);
+        }
+    }
+    return large;
+}
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args) {
+    const RenderRequest request = ParseRequest(args);
+
+    if (!cdg::IsExistingFile(request.track)) {
+        std::cerr << "File not found: " << request.track << "\n";
+        return ExitRefused;
+    }
+    const std::string kind = cdg::GetExtension(request.track);
+    if (kind != "cdg" && kind != "bin") {
+        std::cerr << "Invalid file format\n";
+        return ExitRefused;
+    }
+
+    cdg::DisplayState state;
+    std::int64_t decoded = 0;
+    try {
+        cdg::PackReader reader = cdg::PackReader::Open(
+            request.track, kind == "cdg" ? cdg::PackFileKind::Cdg : cdg::PackFileKind::Bin);
+        cdg::PackDecoder decoder(state);
+        decoder.ShowCode(0, cdg::EmptyPack);
+        const std::int64_t last =
+            std::min(request.packs.value_or(reader.PackCount()), reader.PackCount());
+        cdg::Pack pack;
+        while (decoded < last && reader.Next(pack)) {
+            ++decoded;
+            decoder.ShowCode(static_cast<std::int32_t>(decoded), pack);
+        }
+    } catch (const cdg::FileError& error) {
+        std::cerr << request.track << ": " << error.what() << "\n";
+        return ExitRefused;
+    }
+
+    const cdg::RgbImage picture = request.full ? Enlarge(cdg::RenderMemory(state), request.zoom)
+                                               : cdg::RenderVisible(state, request.zoom);
+    const QImage image(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
+                       QImage::Format_RGB888);
+    if (!image.save(QString::fromStdString(request.output), "PNG")) {
+        std::cerr << "Could not write " << request.output << "\n";
+        return ExitRefused;
+    }
+    std::cout << request.output << ": " << picture.width << " x " << picture.height
+              << " after pack " << decoded << "\n";
+    return ExitOk;
+}
+
+}  // namespace gstool
