@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     }
     try {
         MakeDemo(argv[1]);
-    } catch (const tracks::Refused& refused) {
+    } catch (const cdg::Refused& refused) {
         for (const std::string& message : refused.Messages()) {
             std::cerr << "gs_make_demo: " << message << "\n";
         }

@@ -1,5 +1,7 @@
 #include "author/tracks/ConversionTools.h"
 
+#include <vector>
+
 #include "author/tracks/TrackWriter.h"
 #include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
@@ -21,14 +23,10 @@ bool HasWholeUnits(const std::string& path, std::uint64_t unit) {
 }
 
 [[noreturn]] void Refuse(std::string message) {
-    throw Refused({std::move(message)});
+    throw cdg::Refused(std::move(message));
 }
 
 }  // namespace
-
-Refused::Refused(std::vector<std::string> messages)
-    : std::runtime_error(messages.empty() ? std::string() : messages.front()),
-      messages_(std::move(messages)) {}
 
 void CheckChosenPath(TrackBox box, const std::string& path) {
     static constexpr const char* Kinds[] = {"cdg", "wav", "bin"};
@@ -48,8 +46,8 @@ void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& 
         try {
             cdg::WavFileCheck(wavPath).Close();
         } catch (const cdg::FileError& error) {
-            throw Refused(
-                {error.what(), "Please select a valid WAV File to add to your BIN file."});
+            throw cdg::Refused(std::vector<std::string>{
+                error.what(), "Please select a valid WAV File to add to your BIN file."});
         }
     }
     if (binPath.empty()) {

@@ -1,24 +1,12 @@
 #pragma once
 // Create a .bin track from a .cdg and/or a WAV file, and take a .bin apart again.
 
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "author/tracks/TrackProgress.h"
+#include "cdg/Refused.h"
 
 namespace tracks {
-
-// An input the user must correct; each message is shown on its own, in order. Thrown
-// before any output file is created.
-class Refused : public std::runtime_error {
-public:
-    explicit Refused(std::vector<std::string> messages);
-    const std::vector<std::string>& Messages() const { return messages_; }
-
-private:
-    std::vector<std::string> messages_;
-};
 
 enum class CombineMode { CdgAndWav = 0, CdgOnly = 1, WavOnly = 2 };
 enum class SplitMode { CdgAndWav = 0, CdgOnly = 1, WavOnly = 2 };
@@ -30,7 +18,7 @@ enum class TrackBox { Cdg = 0, Wav = 1, Bin = 2 };
 // when the extension is not "cdg", "wav" or "bin" respectively.
 void CheckChosenPath(TrackBox box, const std::string& path);
 
-// Writes binPath from the given sources. Refused for a missing or malformed input; a
+// Writes binPath from the given sources. cdg::Refused for a missing or malformed input; a
 // file error on the way throws cdg::FileError and leaves the output as far as written.
 void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
                const std::string& binPath, TrackProgress* progress = nullptr);

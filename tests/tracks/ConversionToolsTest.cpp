@@ -148,7 +148,7 @@ TEST_F(ConversionTools, RefusalsExplainThemselvesAndWriteNothing) {
         try {
             c.run();
             ADD_FAILURE() << c.name << " was not refused";
-        } catch (const tracks::Refused& refused) {
+        } catch (const cdg::Refused& refused) {
             EXPECT_EQ(refused.Messages(), c.messages) << c.name;
         }
         EXPECT_FALSE(std::filesystem::exists(out)) << c.name;

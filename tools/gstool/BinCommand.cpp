@@ -1,9 +1,6 @@
 // gstool bin create / extract: .bin tracks from .cdg and WAV files and back.
 
-#include <iostream>
-
 #include "author/tracks/ConversionTools.h"
-#include "cdg/BinaryFile.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
 #include "tools/gstool/TerminalProgress.h"
@@ -85,26 +82,16 @@ int Extract(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int RunBin(const std::vector<std::string>& args) {
+int RunBin(const VerbArguments& args) {
     if (args.empty()) {
         throw UsageError("bin needs create or extract");
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    try {
-        if (args.front() == "create") {
-            return Create(rest);
-        }
-        if (args.front() == "extract") {
-            return Extract(rest);
-        }
-    } catch (const tracks::Refused& refused) {
-        for (const std::string& message : refused.Messages()) {
-            std::cerr << message << "\n";
-        }
-        return ExitRefused;
-    } catch (const cdg::FileError& error) {
-        std::cerr << error.what() << "\n";
-        return ExitRefused;
+    if (args.front() == "create") {
+        return Create(rest);
+    }
+    if (args.front() == "extract") {
+        return Extract(rest);
     }
     throw UsageError("unknown bin command " + args.front());
 }

@@ -11,6 +11,7 @@
 #include "cdg/FileKind.h"
 #include "cdg/PackDecoder.h"
 #include "cdg/PackReader.h"
+#include "cdg/Refused.h"
 #include "cdg/Renderer.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
@@ -97,17 +98,15 @@ cdg::RgbImage Enlarge(const cdg::RgbImage& image, int zoom) {
 
 }  // namespace
 
-int RunRender(const std::vector<std::string>& args) {
+int RunRender(const VerbArguments& args) {
     const RenderRequest request = ParseRequest(args);
 
     if (!cdg::IsExistingFile(request.track)) {
-        std::cerr << "File not found: " << request.track << "\n";
-        return ExitRefused;
+        throw cdg::Refused("File not found: " + request.track);
     }
     const std::string kind = cdg::GetExtension(request.track);
     if (kind != "cdg" && kind != "bin") {
-        std::cerr << "Invalid file format\n";
-        return ExitRefused;
+        throw cdg::Refused("Invalid file format");
     }
 
     cdg::DisplayState state;
@@ -125,8 +124,7 @@ int RunRender(const std::vector<std::string>& args) {
             decoder.ShowCode(static_cast<std::int32_t>(decoded), pack);
         }
     } catch (const cdg::FileError& error) {
-        std::cerr << request.track << ": " << error.what() << "\n";
-        return ExitRefused;
+        throw cdg::Refused(request.track + ": " + error.what());
     }
 
     const cdg::RgbImage picture = request.full ? Enlarge(cdg::RenderMemory(state), request.zoom)
@@ -134,8 +132,7 @@ int RunRender(const std::vector<std::string>& args) {
     const QImage image(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
                        QImage::Format_RGB888);
     if (!image.save(QString::fromStdString(request.output), "PNG")) {
-        std::cerr << "Could not write " << request.output << "\n";
-        return ExitRefused;
+        throw cdg::Refused("Could not write " + request.output);
     }
     std::cout << request.output << ": " << picture.width << " x " << picture.height
               << " after pack " << decoded << "\n";

@@ -1,29 +1,35 @@
 // gstool: the file operations of the player and the authoring tool, without a window.
 
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cdg/BinaryFile.h"
+#include "cdg/Refused.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
 
 namespace {
 
-constexpr const char* Overview =
-    "usage: gstool COMMAND ...\n"
-    "  render   the screen of a .cdg or .bin track at a pack or time, as a PNG\n"
-    "  bin      create a .bin track from .cdg and WAV files, or extract them again\n"
-    "  help     this text, or the usage of one command (gstool help render)\n";
+const gstool::Verb* FindVerb(const std::string& name) {
+    for (const gstool::Verb& verb : gstool::Verbs) {
+        if (name == verb.name) {
+            return &verb;
+        }
+    }
+    return nullptr;
+}
 
-const char* UsageOf(const std::string& verb) {
-    if (verb == "render") {
-        return gstool::RenderUsage;
+void PrintOverview(std::ostream& out) {
+    out << "usage: gstool COMMAND ...\n";
+    for (const gstool::Verb& verb : gstool::Verbs) {
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-9s%s\n", verb.name, verb.summary);
+        out << line;
     }
-    if (verb == "bin") {
-        return gstool::BinUsage;
-    }
-    return Overview;
+    out << "  help     this text, or the usage of one command (gstool help render)\n";
 }
 
 }  // namespace
@@ -31,29 +37,40 @@ const char* UsageOf(const std::string& verb) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::cerr << Overview;
+        PrintOverview(std::cerr);
         return gstool::ExitUsage;
     }
-    const std::string& verb = args.front();
-    if (verb == "help" || verb == "--help" || verb == "-h") {
-        std::cout << UsageOf(args.size() > 1 ? args[1] : std::string());
+    const std::string& name = args.front();
+    if (name == "help" || name == "--help" || name == "-h") {
+        const gstool::Verb* verb = args.size() > 1 ? FindVerb(args[1]) : nullptr;
+        if (verb != nullptr) {
+            std::cout << verb->usage;
+        } else {
+            PrintOverview(std::cout);
+        }
         return gstool::ExitOk;
     }
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    const gstool::Verb* verb = FindVerb(name);
+    if (verb == nullptr) {
+        std::cerr << "gstool: unknown command " << name << "\n";
+        PrintOverview(std::cerr);
+        return gstool::ExitUsage;
+    }
     try {
-        if (verb == "render") {
-            return gstool::RunRender(rest);
-        }
-        if (verb == "bin") {
-            return gstool::RunBin(rest);
-        }
-        std::cerr << "gstool: unknown command " << verb << "\n" << Overview;
-        return gstool::ExitUsage;
+        return verb->run(gstool::VerbArguments(args.begin() + 1, args.end()));
     } catch (const gstool::UsageError& error) {
-        std::cerr << "gstool " << verb << ": " << error.what() << "\n" << UsageOf(verb);
+        std::cerr << "gstool " << name << ": " << error.what() << "\n" << verb->usage;
         return gstool::ExitUsage;
+    } catch (const cdg::Refused& refused) {
+        for (const std::string& message : refused.Messages()) {
+            std::cerr << message << "\n";
+        }
+        return gstool::ExitRefused;
+    } catch (const cdg::FileError& error) {
+        std::cerr << error.what() << "\n";
+        return gstool::ExitRefused;
     } catch (const std::exception& error) {
-        std::cerr << "gstool " << verb << ": " << error.what() << "\n";
+        std::cerr << "gstool " << name << ": " << error.what() << "\n";
         return gstool::ExitRefused;
     }
 }

@@ -1,4 +1,4 @@
-// gstool as scripts and checks use it: whole processes, files in, files and exit codes out.
+// gstool render: the screen of a track as a PNG.
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,21 @@
 #include "cdg/PackOutput.h"
 #include "cdg/PackWriters.h"
 #include "cdg/TileEncoder.h"
+#include "tests/gstool/GstoolRun.h"
 #include "tests/support/Packs.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
 using testing_support::Bytes;
+using testing_support::Gstool;
 using testing_support::ProcessResult;
-
-ProcessResult Gstool(const std::vector<std::string>& args) {
-    return testing_support::Run(GSTOOL_PATH, args);
-}
 
 QImage Load(const std::string& path) {
     return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB888);
 }
 
-class GstoolTest : public ::testing::Test {
+class RenderVerb : public ::testing::Test {
 protected:
     testing_support::TempDir dir;
 };
@@ -79,7 +77,7 @@ QRgb Shown(cdg::ColourValue colour) {
                 (cdg::BlueOf(colour) >> 4) * 17);
 }
 
-TEST_F(GstoolTest, AnEncodedPictureRendersBackIdentically) {
+TEST_F(RenderVerb, AnEncodedPictureRendersBackIdentically) {
     for (const auto& [name, mode] :
          {std::pair{"p.cdg", cdg::OutputMode::Cdg}, std::pair{"p.bin", cdg::OutputMode::Bin}}) {
         const std::string track = dir.File(name);
@@ -98,7 +96,7 @@ TEST_F(GstoolTest, AnEncodedPictureRendersBackIdentically) {
     }
 }
 
-TEST_F(GstoolTest, RenderStopsAtTheRequestedPackOrTime) {
+TEST_F(RenderVerb, RenderStopsAtTheRequestedPackOrTime) {
     // White from pack 1500 on (5 s); black before.
     std::vector<cdg::Pack> packs(2000, cdg::EmptyPack);
     packs[0] = testing_support::GraphicsPack(30, {0, 0, 0x3F, 0x3F});
@@ -131,7 +129,7 @@ TEST_F(GstoolTest, RenderStopsAtTheRequestedPackOrTime) {
     }
 }
 
-TEST_F(GstoolTest, RefusesAndExplains) {
+TEST_F(RenderVerb, RefusesAndExplains) {
     const std::string odd = dir.File("odd.cdg");
     testing_support::WriteBytes(odd, Bytes(50, 9));
     const std::string text = dir.File("notes.txt");
@@ -147,56 +145,16 @@ TEST_F(GstoolTest, RefusesAndExplains) {
         {{"render", odd, "--pack", "1", "--time", "1"}, 2, "not both"},
         {{"render", odd, "--zoom", "9"}, 2, "--zoom"},
         {{"render", odd, "--colour"}, 2, "unknown option --colour"},
-        {{"bin", "create", "--cdg", odd, "-o", dir.File("o.bin")},
-         1,
-         "Please select a valid CD+G File to add to your BIN file."},
-        {{"bin", "create", "--wav", dir.File("none.wav"), "-o", dir.File("o.bin")},
-         1,
-         "WAV file does not exist\nPlease select a valid WAV File to add to your BIN file."},
-        {{"bin", "create", "--cdg", odd, "-o", dir.File("o.wav")},
-         1,
-         "Not a Valid File:\n" + dir.File("o.wav")},
-        {{"bin", "extract", odd}, 1, "Not a Valid File:\n" + odd},
-        {{"bin", "extract", dir.File("none.bin"), "--cdg", dir.File("o.cdg")},
-         1,
-         "Please select a valid BIN File you want to extract from."},
-        {{"bin", "create"}, 2, "needs --cdg and/or --wav"},
-        {{"frobnicate"}, 2, "unknown command"},
+        {{"render", odd, "--time", "soon"}, 2, "--time needs a number"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = Gstool(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args[1];
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
-    for (const char* name : {"o.bin", "o.wav", "o.cdg", "odd.png", "none.png"}) {
+    for (const char* name : {"odd.png", "none.png", "notes.png"}) {
         EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
     }
-}
-
-TEST_F(GstoolTest, BinCreateAndExtractRoundTrip) {
-    Bytes cdg(24 * 30);
-    std::mt19937 random(3);
-    for (auto& b : cdg) {
-        b = static_cast<std::uint8_t>(random());
-    }
-    const Bytes audio = testing_support::AudioPattern(588 * 30);
-    testing_support::WriteBytes(dir.File("s.cdg"), cdg);
-    testing_support::WriteBytes(dir.File("s.wav"), testing_support::WavFileBytes(audio));
-    ProcessResult result = Gstool({"bin", "create", "--cdg", dir.File("s.cdg"), "--wav",
-                                   dir.File("s.wav"), "-o", dir.File("s.bin")});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(testing_support::ReadBytes(dir.File("s.bin")).size(), 8u * 2448u);
-
-    result = Gstool({"bin", "extract", dir.File("s.bin"), "--cdg", dir.File("x.cdg"), "--wav",
-                     dir.File("x.wav")});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    Bytes expectedCdg = cdg;
-    expectedCdg.resize(32 * 24, 0);  // whole sectors
-    EXPECT_EQ(testing_support::ReadBytes(dir.File("x.cdg")), expectedCdg);
-    Bytes expectedAudio = audio;
-    expectedAudio.resize(32 * 588, 0);
-    EXPECT_EQ(testing_support::ReadBytes(dir.File("x.wav")),
-              testing_support::WavFileBytes(expectedAudio));
 }
 
 }  // namespace
