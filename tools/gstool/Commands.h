@@ -19,14 +19,17 @@ struct Verb {
 
 int RunRender(const VerbArguments& args);
 int RunBin(const VerbArguments& args);
+int RunAudio(const VerbArguments& args);
 
 extern const char* const RenderUsage;
 extern const char* const BinUsage;
+extern const char* const AudioUsage;
 
 // Every verb, in the order the overview lists them.
 inline const Verb Verbs[] = {
     {"render", "the screen of a track at a pack or time, as a PNG", RenderUsage, RunRender},
     {"bin", "create a .bin track from .cdg and WAV files, or extract them again", BinUsage, RunBin},
+    {"audio", "play a sound through the player's pipeline into a WAV file", AudioUsage, RunAudio},
 };
 
 }  // namespace gstool

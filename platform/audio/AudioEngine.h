@@ -1,0 +1,134 @@
+#pragma once
+// The real audio component. Three threads meet here:
+//   - the owner's thread calls the AudioPlayer operations;
+//   - a feeder thread runs the decode and stretch pipeline ahead into a frame ring;
+//   - SDL's audio thread copies from the ring to the device, applying volume and balance,
+//     and records which source frame it handed out when. It never waits, locks or
+//     allocates.
+// The position is the source frame being heard, found from what the device callback
+// handed out and when, so it counts the stretcher's delay and the device buffer.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/FrameRing.h"
+#include "platform/audio/OutputDevice.h"
+#include "platform/audio/SoundDecoder.h"
+#include "platform/audio/SpectrumAnalyser.h"
+
+namespace audio {
+
+class SoundPipeline;
+
+class AudioEngine final : public AudioPlayer {
+public:
+    AudioEngine();
+    ~AudioEngine() override;
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    int DeviceCount() override;
+    std::string DeviceName(int index) override;
+    bool Initialise() override;
+    void SelectDevice(int index) override;
+
+    int FileDuration(const std::string& path) override;
+    bool LoadFile(const std::string& path) override;
+    bool LoadMemory(SoundBytes bytes) override;
+    int LoadedDuration() override { return durationMs_; }
+    void Close() override;
+
+    void Seek(int milliseconds) override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    int Position() override;
+    int Status() override;
+
+    double Volume() override { return volume_.load(); }
+    void SetVolume(double volume) override;
+    double Balance() override { return balance_.load(); }
+    void SetBalance(double balance) override;
+    int Key() override { return key_.load(); }
+    void SetKey(int semitones) override;
+    double Speed() override { return speed_.load(); }
+    void SetSpeed(double percent) override;
+
+    void SetEventHandler(std::function<void()> handler, std::function<void()> wake) override;
+    void PollEvents() override;
+    std::vector<float> Spectrum(int bands) override;
+
+private:
+    // What the device callback last handed out, read by Position through a sequence lock.
+    struct Heard {
+        std::atomic<std::uint32_t> sequence{0};
+        std::atomic<std::uint32_t> generation{0};
+        std::atomic<double> first{0};
+        std::atomic<double> next{0};
+        std::atomic<std::int64_t> frames{0};
+        std::atomic<std::int64_t> timeNs{0};
+    };
+
+    static void RenderCallback(void* self, float* out, int frames);
+    void Render(float* out, int frames);
+    void Publish(std::uint32_t generation, double first, double next, int frames);
+    void FeedLoop();
+    bool Install(std::unique_ptr<SoundDecoder> decoder, SoundBytes bytes);
+    void EnsureDevice();
+    void UpdateGains();
+
+    OutputDevice device_;
+    std::string selectedDevice_;
+    bool initialised_ = false;
+
+    // Shared with the feeder thread under mutex_.
+    std::mutex mutex_;
+    std::unique_ptr<SoundPipeline> pipeline_;
+    std::int64_t pendingSeek_ = -1;
+    std::uint32_t generation_ = 0;
+    bool endQueued_ = false;
+    std::function<void()> wake_;
+    std::thread feeder_;
+    std::atomic<bool> quit_{false};
+
+    // Settings, read by the feeder and the callback.
+    std::atomic<double> volume_{100};
+    std::atomic<double> balance_{0};
+    std::atomic<int> key_{0};
+    std::atomic<double> speed_{0};
+    std::atomic<float> gainLeft_{1};
+    std::atomic<float> gainRight_{1};
+
+    // Shared with the device callback.
+    std::atomic<int> rate_{44100};
+    std::atomic<int> state_{StatusNone};
+    std::atomic<std::uint32_t> currentGeneration_{0};
+    std::atomic<std::uint64_t> endIndex_{0};
+    std::atomic<std::uint32_t> endGeneration_{0};
+    std::atomic<bool> ended_{false};
+    std::atomic<bool> eventPending_{false};
+    std::atomic<bool> wakeSent_{false};
+    FrameRing ring_;
+    SpectrumAnalyser spectrum_;
+    Heard heard_;
+    // The callback's own state.
+    float fade_ = 0;
+    std::uint32_t callbackGeneration_ = 0;
+    bool endHandedOut_ = false;
+
+    // The owner's thread only.
+    bool loaded_ = false;
+    SoundBytes bytes_;
+    int durationMs_ = 0;
+    int anchorMs_ = 0;
+    int lastPositionMs_ = 0;
+    std::function<void()> handler_;
+};
+
+}  // namespace audio

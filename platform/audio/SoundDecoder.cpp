@@ -1,0 +1,412 @@
+#include "platform/audio/SoundDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace audio {
+namespace {
+
+constexpr int IoBufferBytes = 32768;
+
+struct FormatCloser {
+    void operator()(AVFormatContext* fmt) const { avformat_close_input(&fmt); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+struct SwrCloser {
+    void operator()(SwrContext* swr) const { swr_free(&swr); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct IoCloser {
+    void operator()(AVIOContext* io) const {
+        av_freep(&io->buffer);  // FFmpeg may have replaced the buffer we gave it
+        avio_context_free(&io);
+    }
+};
+
+}  // namespace
+
+struct SoundDecoder::State {
+    std::string path;
+    SoundBytes bytes;
+    std::int64_t bytePosition = 0;
+    int rate = 44100;
+
+    std::unique_ptr<AVIOContext, IoCloser> io;  // memory images only; outlives fmt
+    std::unique_ptr<AVFormatContext, FormatCloser> fmt;
+    std::unique_ptr<AVCodecContext, CodecCloser> codec;
+    std::unique_ptr<SwrContext, SwrCloser> swr;
+    std::unique_ptr<AVPacket, PacketCloser> packet{av_packet_alloc()};
+    std::unique_ptr<AVFrame, FrameCloser> frame{av_frame_alloc()};
+    int stream = -1;
+    AVRational timeBase{1, 1};
+    std::int64_t startTime = 0;
+
+    // Converted frames not yet read.
+    std::vector<float> left, right;
+    std::size_t first = 0;
+    bool demuxEnded = false;
+    bool finished = false;
+    // After a seek: output frames still to drop, or -1 until the first frame tells where
+    // the seek landed; the target of that seek.
+    std::int64_t dropFrames = 0;
+    std::int64_t seekTarget = 0;
+    bool seekFromStart = false;  // the container could not seek and was rewound
+    std::vector<float> convertLeft, convertRight;
+
+    std::size_t Buffered() const { return left.size() - first; }
+};
+
+namespace {
+
+int ReadMemory(void* opaque, std::uint8_t* buffer, int size) {
+    auto& s = *static_cast<SoundDecoder::State*>(opaque);
+    const auto total = static_cast<std::int64_t>(s.bytes->size());
+    const std::int64_t count = std::min<std::int64_t>(size, total - s.bytePosition);
+    if (count <= 0) {
+        return AVERROR_EOF;
+    }
+    std::memcpy(buffer, s.bytes->data() + s.bytePosition, static_cast<std::size_t>(count));
+    s.bytePosition += count;
+    return static_cast<int>(count);
+}
+
+std::int64_t SeekMemory(void* opaque, std::int64_t offset, int whence) {
+    auto& s = *static_cast<SoundDecoder::State*>(opaque);
+    const auto total = static_cast<std::int64_t>(s.bytes->size());
+    if (whence & AVSEEK_SIZE) {
+        return total;
+    }
+    whence &= ~AVSEEK_FORCE;
+    std::int64_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = s.bytePosition;
+    } else if (whence == SEEK_END) {
+        base = total;
+    } else if (whence != SEEK_SET) {
+        return AVERROR(EINVAL);
+    }
+    const std::int64_t target = base + offset;
+    if (target < 0 || target > total) {
+        return AVERROR(EINVAL);
+    }
+    s.bytePosition = target;
+    return target;
+}
+
+// Opens the container and the decoder of its best audio stream.
+bool OpenStreams(SoundDecoder::State& s) {
+    AVFormatContext* raw = avformat_alloc_context();
+    if (raw == nullptr) {
+        return false;
+    }
+    if (s.bytes) {
+        auto* buffer = static_cast<std::uint8_t*>(av_malloc(IoBufferBytes));
+        if (buffer == nullptr) {
+            avformat_free_context(raw);
+            return false;
+        }
+        s.bytePosition = 0;
+        s.io.reset(
+            avio_alloc_context(buffer, IoBufferBytes, 0, &s, ReadMemory, nullptr, SeekMemory));
+        if (!s.io) {
+            av_free(buffer);
+            avformat_free_context(raw);
+            return false;
+        }
+        raw->pb = s.io.get();
+        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    }
+    // avformat_open_input frees the context itself when it fails.
+    if (avformat_open_input(&raw, s.bytes ? nullptr : s.path.c_str(), nullptr, nullptr) < 0) {
+        return false;
+    }
+    s.fmt.reset(raw);
+    if (avformat_find_stream_info(s.fmt.get(), nullptr) < 0) {
+        return false;
+    }
+    const AVCodec* codec = nullptr;
+    s.stream = av_find_best_stream(s.fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (s.stream < 0 || codec == nullptr) {
+        return false;
+    }
+    const AVStream* stream = s.fmt->streams[s.stream];
+    s.codec.reset(avcodec_alloc_context3(codec));
+    if (!s.codec || avcodec_parameters_to_context(s.codec.get(), stream->codecpar) < 0) {
+        return false;
+    }
+    if (avcodec_open2(s.codec.get(), codec, nullptr) < 0 || s.codec->sample_rate <= 0 ||
+        s.codec->ch_layout.nb_channels <= 0) {
+        return false;
+    }
+    s.timeBase = stream->time_base;
+    s.startTime = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    // Only the chosen stream is read.
+    for (unsigned i = 0; i < s.fmt->nb_streams; ++i) {
+        s.fmt->streams[i]->discard =
+            static_cast<int>(i) == s.stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    }
+    return true;
+}
+
+// A resampler from the frame's own format to planar float stereo at the output rate.
+bool PrepareResampler(SoundDecoder::State& s, const AVFrame& frame) {
+    AVChannelLayout in{};
+    if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+        av_channel_layout_check(&frame.ch_layout) == 0) {
+        av_channel_layout_default(&in, frame.ch_layout.nb_channels);
+    } else if (av_channel_layout_copy(&in, &frame.ch_layout) < 0) {
+        return false;
+    }
+    AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+    SwrContext* raw = nullptr;
+    const int made = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_FLTP, s.rate, &in,
+                                         static_cast<AVSampleFormat>(frame.format),
+                                         frame.sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    if (made < 0 || raw == nullptr) {
+        swr_free(&raw);
+        return false;
+    }
+    s.swr.reset(raw);
+    return swr_init(s.swr.get()) >= 0;
+}
+
+void Append(SoundDecoder::State& s, int frames) {
+    s.left.insert(s.left.end(), s.convertLeft.begin(), s.convertLeft.begin() + frames);
+    s.right.insert(s.right.end(), s.convertRight.begin(), s.convertRight.begin() + frames);
+}
+
+// Converts one decoded frame (or, with none, what the resampler still holds).
+void Convert(SoundDecoder::State& s, const AVFrame* frame) {
+    if (frame != nullptr && (!s.swr || swr_is_initialized(s.swr.get()) == 0)) {
+        if (!PrepareResampler(s, *frame)) {
+            return;
+        }
+    }
+    if (!s.swr) {
+        return;
+    }
+    const int inFrames = frame != nullptr ? frame->nb_samples : 0;
+    const int capacity = swr_get_out_samples(s.swr.get(), inFrames) + 32;
+    if (capacity <= 0) {
+        return;
+    }
+    s.convertLeft.resize(static_cast<std::size_t>(capacity));
+    s.convertRight.resize(static_cast<std::size_t>(capacity));
+    std::uint8_t* out[2] = {reinterpret_cast<std::uint8_t*>(s.convertLeft.data()),
+                            reinterpret_cast<std::uint8_t*>(s.convertRight.data())};
+    const int made = swr_convert(
+        s.swr.get(), out, capacity,
+        frame != nullptr ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+        inFrames);
+    if (made > 0) {
+        Append(s, made);
+    }
+}
+
+// Where a decoded frame starts, in output frames from the start of the sound; -1 unknown.
+std::int64_t OutputFrameOf(const SoundDecoder::State& s, const AVFrame& frame) {
+    if (frame.best_effort_timestamp == AV_NOPTS_VALUE) {
+        return -1;
+    }
+    return av_rescale_q(frame.best_effort_timestamp - s.startTime, s.timeBase,
+                        AVRational{1, s.rate});
+}
+
+void ReceiveFrames(SoundDecoder::State& s) {
+    for (;;) {
+        const int received = avcodec_receive_frame(s.codec.get(), s.frame.get());
+        if (received == AVERROR_EOF) {
+            Convert(s, nullptr);  // the resampler's tail
+            s.finished = true;
+            return;
+        }
+        if (received < 0) {
+            return;  // needs more input
+        }
+        if (s.dropFrames < 0) {
+            const std::int64_t landed = OutputFrameOf(s, *s.frame);
+            if (landed < 0) {
+                s.dropFrames = s.seekFromStart ? s.seekTarget : 0;
+            } else {
+                s.dropFrames = std::max<std::int64_t>(s.seekTarget - landed, 0);
+            }
+        }
+        Convert(s, s.frame.get());
+        av_frame_unref(s.frame.get());
+    }
+}
+
+// Reads and decodes one more packet of the stream, or ends the stream.
+void DecodeMore(SoundDecoder::State& s) {
+    if (s.demuxEnded) {
+        ReceiveFrames(s);
+        if (!s.finished) {
+            s.finished = true;  // a decoder that never reports its end
+        }
+        return;
+    }
+    const int read = av_read_frame(s.fmt.get(), s.packet.get());
+    if (read < 0) {
+        s.demuxEnded = true;
+        avcodec_send_packet(s.codec.get(), nullptr);
+        ReceiveFrames(s);
+        return;
+    }
+    if (s.packet->stream_index == s.stream) {
+        // A damaged packet is skipped; the decoder goes on with the next one.
+        if (avcodec_send_packet(s.codec.get(), s.packet.get()) == AVERROR(EAGAIN)) {
+            ReceiveFrames(s);
+            avcodec_send_packet(s.codec.get(), s.packet.get());
+        }
+        ReceiveFrames(s);
+    }
+    av_packet_unref(s.packet.get());
+}
+
+void ClearBuffered(SoundDecoder::State& s) {
+    s.left.clear();
+    s.right.clear();
+    s.first = 0;
+}
+
+}  // namespace
+
+void QuietFfmpegLogs() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+SoundDecoder::SoundDecoder(std::unique_ptr<State> state) : state_(std::move(state)) {}
+SoundDecoder::~SoundDecoder() = default;
+
+std::unique_ptr<SoundDecoder> SoundDecoder::OpenFile(const std::string& path, int rate) {
+    QuietFfmpegLogs();
+    auto state = std::make_unique<State>();
+    state->path = path;
+    state->rate = rate;
+    if (!state->packet || !state->frame || !OpenStreams(*state)) {
+        return nullptr;
+    }
+    return std::unique_ptr<SoundDecoder>(new SoundDecoder(std::move(state)));
+}
+
+std::unique_ptr<SoundDecoder> SoundDecoder::OpenMemory(SoundBytes bytes, int rate) {
+    QuietFfmpegLogs();
+    if (!bytes || bytes->empty()) {
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    state->bytes = std::move(bytes);
+    state->rate = rate;
+    if (!state->packet || !state->frame || !OpenStreams(*state)) {
+        return nullptr;
+    }
+    return std::unique_ptr<SoundDecoder>(new SoundDecoder(std::move(state)));
+}
+
+int SoundDecoder::Rate() const {
+    return state_->rate;
+}
+
+std::int64_t SoundDecoder::MeasureFrames() {
+    State& s = *state_;
+    const AVStream* stream = s.fmt->streams[s.stream];
+    const bool estimated = s.fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+    if (!estimated && stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+        return av_rescale_q(stream->duration, s.timeBase, AVRational{1, s.rate});
+    }
+    if (!estimated && s.fmt->duration != AV_NOPTS_VALUE && s.fmt->duration > 0) {
+        return av_rescale(s.fmt->duration, s.rate, AV_TIME_BASE);
+    }
+    // Count the packets' own lengths; decode only when packets do not say.
+    std::int64_t ticks = 0;
+    bool complete = true;
+    while (av_read_frame(s.fmt.get(), s.packet.get()) >= 0) {
+        if (s.packet->stream_index == s.stream) {
+            complete = complete && s.packet->duration > 0;
+            ticks += s.packet->duration;
+        }
+        av_packet_unref(s.packet.get());
+    }
+    std::int64_t frames = av_rescale_q(ticks, s.timeBase, AVRational{1, s.rate});
+    Seek(0);
+    if (!complete) {
+        std::vector<float> left(4096), right(4096);
+        frames = 0;
+        while (const std::size_t got = Read(left.data(), right.data(), left.size())) {
+            frames += static_cast<std::int64_t>(got);
+        }
+        Seek(0);
+    }
+    return frames;
+}
+
+std::size_t SoundDecoder::Read(float* left, float* right, std::size_t frames) {
+    State& s = *state_;
+    std::size_t done = 0;
+    while (done < frames) {
+        if (s.Buffered() == 0) {
+            ClearBuffered(s);
+            if (s.finished) {
+                break;
+            }
+            DecodeMore(s);
+            continue;
+        }
+        if (s.dropFrames > 0) {
+            const auto drop = static_cast<std::size_t>(
+                std::min<std::int64_t>(s.dropFrames, static_cast<std::int64_t>(s.Buffered())));
+            s.first += drop;
+            s.dropFrames -= static_cast<std::int64_t>(drop);
+            continue;
+        }
+        if (s.dropFrames < 0) {
+            s.dropFrames = 0;  // frames came before the first decoded frame said where it was
+        }
+        const std::size_t count = std::min(frames - done, s.Buffered());
+        std::copy_n(s.left.begin() + static_cast<std::ptrdiff_t>(s.first), count, left + done);
+        std::copy_n(s.right.begin() + static_cast<std::ptrdiff_t>(s.first), count, right + done);
+        s.first += count;
+        done += count;
+    }
+    return done;
+}
+
+void SoundDecoder::Seek(std::int64_t frame) {
+    State& s = *state_;
+    frame = std::max<std::int64_t>(frame, 0);
+    const std::int64_t timestamp =
+        av_rescale_q(frame, AVRational{1, s.rate}, s.timeBase) + s.startTime;
+    s.seekFromStart = av_seek_frame(s.fmt.get(), s.stream, timestamp, AVSEEK_FLAG_BACKWARD) < 0;
+    if (s.seekFromStart) {
+        // Containers that cannot seek by time are read again from their first byte.
+        av_seek_frame(s.fmt.get(), s.stream, 0, AVSEEK_FLAG_BYTE);
+    }
+    avcodec_flush_buffers(s.codec.get());
+    s.swr.reset();
+    ClearBuffered(s);
+    s.demuxEnded = false;
+    s.finished = false;
+    s.seekTarget = frame;
+    // The first decoded frame tells where the seek landed.
+    s.dropFrames = -1;
+}
+
+}  // namespace audio

@@ -1,0 +1,45 @@
+#pragma once
+// Decodes one audio file or in-memory audio file image with FFmpeg into stereo float
+// frames at a chosen rate. All its state lives in one object; it is used by one thread at
+// a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioPlayer.h"
+
+namespace audio {
+
+class SoundDecoder {
+public:
+    // nullptr when the data is not audio that FFmpeg can decode.
+    static std::unique_ptr<SoundDecoder> OpenFile(const std::string& path, int rate);
+    static std::unique_ptr<SoundDecoder> OpenMemory(SoundBytes bytes, int rate);
+    ~SoundDecoder();
+    SoundDecoder(const SoundDecoder&) = delete;
+    SoundDecoder& operator=(const SoundDecoder&) = delete;
+
+    int Rate() const;
+    // The length in output frames. Exact lengths from the container are trusted; an
+    // estimate from the bit rate (an MP3 without a length header) is replaced by counting
+    // every packet. Leaves the read position at the start.
+    std::int64_t MeasureFrames();
+
+    // Fills left and right with up to `frames` frames; fewer only at the end of the sound.
+    std::size_t Read(float* left, float* right, std::size_t frames);
+    // Moves to an exact output frame (frame 0 is the start).
+    void Seek(std::int64_t frame);
+
+    struct State;
+
+private:
+    explicit SoundDecoder(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+// FFmpeg prints nothing of its own: failures are reported through the results above.
+void QuietFfmpegLogs();
+
+}  // namespace audio
