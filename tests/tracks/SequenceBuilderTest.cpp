@@ -18,7 +18,6 @@ using tracks::SequenceModel;
 
 constexpr int BaseId = 1;
 constexpr int LineId = 2;
-constexpr int OtherLineId = 3;
 
 const Bytes EmptyPackBytes(24, 0);
 const Bytes Silence(588, 0);

@@ -134,6 +134,17 @@ TEST(TrackAnalyser, PaletteRows) {
     }
 }
 
+TEST(TrackAnalyser, ASlidePaletteIsOneFullRowAtPackZero) {
+    std::array<cdg::ColourValue, 16> colours{};
+    colours[3] = cdg::Rgb(0xF0, 0x80, 0x00);
+    const cdg::PaletteList rows = tracks::PaletteFromSlide(colours);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].startPack, 0);
+    EXPECT_EQ(rows[0].holds, (std::array<bool, 2>{true, true}));
+    EXPECT_EQ(rows[0].colours[0], cdg::Rgb(15, 15, 15));
+    EXPECT_EQ(rows[0].colours[3], cdg::Rgb(0xFF, 0x8F, 0x0F));
+}
+
 class TrackFiles : public ::testing::Test {
 protected:
     // A track with palettes, a gap and a clear, as a .cdg and as a .bin.
