@@ -26,12 +26,25 @@ bool HasWholeUnits(const std::string& path, std::uint64_t unit) {
     throw cdg::Refused(std::move(message));
 }
 
+// The kind each path box holds, in box order.
+constexpr const char* BoxKinds[] = {"cdg", "wav", "bin"};
+
 }  // namespace
 
 void CheckChosenPath(TrackBox box, const std::string& path) {
-    static constexpr const char* Kinds[] = {"cdg", "wav", "bin"};
-    if (cdg::GetExtension(path) != Kinds[static_cast<int>(box)]) {
+    if (cdg::GetExtension(path) != BoxKinds[static_cast<int>(box)]) {
         Refuse("Not a Valid File:\n" + path);
+    }
+}
+
+void TrackBoxes::Choose(TrackBox box, const std::string& path) {
+    CheckChosenPath(box, path);
+    paths[static_cast<std::size_t>(box)] = path;
+    if (identicalNames) {
+        const std::string stem = cdg::StripExtension(path);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            paths[i] = stem + "." + BoxKinds[i];
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Create a .bin track from a .cdg and/or a WAV file, and take a .bin apart again.
 
+#include <array>
 #include <string>
 
 #include "author/tracks/TrackProgress.h"
@@ -17,6 +18,18 @@ enum class TrackBox { Cdg = 0, Wav = 1, Bin = 2 };
 // The check of a chosen path for a box: "Not a Valid File:", a line break and the path
 // when the extension is not "cdg", "wav" or "bin" respectively.
 void CheckChosenPath(TrackBox box, const std::string& path);
+
+// The three path boxes of Create / Extract (CD+G, WAV, BIN), empty at first.
+struct TrackBoxes {
+    std::array<std::string, 3> paths;
+    // "Identical Filenames": a choice names all three files.
+    bool identicalNames = false;
+
+    const std::string& Path(TrackBox box) const { return paths[static_cast<std::size_t>(box)]; }
+    // Checks the path for the box (cdg::Refused otherwise, nothing changes) and sets it;
+    // with identical names every box gets it with its own extension.
+    void Choose(TrackBox box, const std::string& path);
+};
 
 // Writes binPath from the given sources. cdg::Refused for a missing or malformed input; a
 // file error on the way throws cdg::FileError and leaves the output as far as written.

@@ -204,8 +204,12 @@ void SequenceAdd(TrackOutput& output, const SequenceSource& source,
     std::optional<cdg::WavSource> wav;
     std::int64_t packs = 0;
     if (paletteSource) {
-        if (palettes != nullptr && !palettes->empty()) {
-            packs = palettes->back().startPack + 2;
+        // Rows come in pack order from a read track, but a loaded list may not be; the
+        // padding has to reach the furthest row, or a .bin would end inside a sector.
+        if (palettes != nullptr) {
+            for (const cdg::PaletteRow& row : *palettes) {
+                packs = std::max(packs, row.startPack + 2);
+            }
         }
     } else if (kind == "cdg") {
         file = cdg::BinaryFile::OpenRead(source.path);

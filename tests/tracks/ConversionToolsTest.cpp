@@ -157,4 +157,19 @@ TEST_F(ConversionTools, RefusalsExplainThemselvesAndWriteNothing) {
     }
 }
 
+TEST(TrackBoxes, IdenticalFilenamesNameAllThreeFiles) {
+    tracks::TrackBoxes boxes;
+    boxes.Choose(tracks::TrackBox::Wav, "/x/take one.wav");
+    EXPECT_EQ(boxes.Path(tracks::TrackBox::Wav), "/x/take one.wav");
+    EXPECT_EQ(boxes.Path(tracks::TrackBox::Cdg), "");
+
+    boxes.identicalNames = true;
+    boxes.Choose(tracks::TrackBox::Cdg, "/x/my.songs/song.CDG");
+    EXPECT_EQ(boxes.paths,
+              (std::array<std::string, 3>{"/x/my.songs/song.cdg", "/x/my.songs/song.wav",
+                                          "/x/my.songs/song.bin"}));
+    EXPECT_THROW(boxes.Choose(tracks::TrackBox::Bin, "/x/other.cdg"), cdg::Refused);
+    EXPECT_EQ(boxes.Path(tracks::TrackBox::Bin), "/x/my.songs/song.bin");
+}
+
 }  // namespace

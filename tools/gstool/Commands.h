@@ -20,15 +20,31 @@ struct Verb {
 int RunRender(const VerbArguments& args);
 int RunBin(const VerbArguments& args);
 int RunAudio(const VerbArguments& args);
+int RunSeq(const VerbArguments& args);
+int RunAnalyse(const VerbArguments& args);
+int RunPalette(const VerbArguments& args);
+int RunCls(const VerbArguments& args);
+int RunRename(const VerbArguments& args);
 
 extern const char* const RenderUsage;
 extern const char* const BinUsage;
 extern const char* const AudioUsage;
+extern const char* const SeqUsage;
+extern const char* const AnalyseUsage;
+extern const char* const PaletteUsage;
+extern const char* const ClsUsage;
+extern const char* const RenameUsage;
 
 // Every verb, in the order the overview lists them.
 inline const Verb Verbs[] = {
     {"render", "the screen of a track at a pack or time, as a PNG", RenderUsage, RunRender},
     {"bin", "create a .bin track from .cdg and WAV files, or extract them again", BinUsage, RunBin},
+    {"seq", "build a sequence of tracks over a base file into one track", SeqUsage, RunSeq},
+    {"analyse", "list the palettes, gaps and clear screens of a track", AnalyseUsage, RunAnalyse},
+    {"palette", "save, load or write back the colour palettes of a track", PaletteUsage,
+     RunPalette},
+    {"cls", "save a clear-screen file", ClsUsage, RunCls},
+    {"rename", "rename a folder's tracks between .cdg and .bin", RenameUsage, RunRename},
     {"audio", "play a sound through the player's pipeline into a WAV file", AudioUsage, RunAudio},
 };
 
