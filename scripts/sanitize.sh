@@ -24,11 +24,15 @@ trap 'rm -rf "$APPDATA" "$corpus"' EXIT
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --label-exclude window
 
 # Seeds: the start of the demo track's packs and of its WAV file.
-mkdir -p "$corpus/fuzz_decoder" "$corpus/fuzz_wav_reader"
+mkdir -p "$corpus/fuzz_decoder" "$corpus/fuzz_wav_reader" "$corpus/fuzz_sound_decoder"
 head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
 head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
+head -c 8192 "$build/demo/demo.wav" >"$corpus/fuzz_sound_decoder/demo.wav"
+ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.3" -b:a 32k "$corpus/seed.mp3"
+ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.3" "$corpus/seed.ogg"
+mv "$corpus/seed.mp3" "$corpus/seed.ogg" "$corpus/fuzz_sound_decoder/"
 
-for target in fuzz_decoder fuzz_wav_reader; do
+for target in fuzz_decoder fuzz_wav_reader fuzz_sound_decoder; do
   echo "fuzzing $target for ${fuzz_seconds}s"
   "$build/fuzz/$target" -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
     "$corpus/$target" >"$corpus/$target.log" 2>&1 || { cat "$corpus/$target.log"; exit 1; }

@@ -24,8 +24,14 @@ bool PacedDriver() {
 
 }  // namespace
 
-OutputDevice::OutputDevice() {
-    ready_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+OutputDevice::OutputDevice() = default;
+
+bool OutputDevice::Ready() {
+    if (!tried_) {
+        tried_ = true;
+        ready_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    return ready_;
 }
 
 OutputDevice::~OutputDevice() {
@@ -35,16 +41,16 @@ OutputDevice::~OutputDevice() {
     }
 }
 
-int OutputDevice::Count() const {
-    if (!ready_) {
+int OutputDevice::Count() {
+    if (!Ready()) {
         return 0;
     }
     const int count = SDL_GetNumAudioDevices(0);
     return count > 0 ? count : 0;
 }
 
-std::string OutputDevice::Name(int index) const {
-    if (!ready_ || index < 0 || index >= Count()) {
+std::string OutputDevice::Name(int index) {
+    if (!Ready() || index < 0 || index >= Count()) {
         return {};
     }
     const char* name = SDL_GetAudioDeviceName(index, 0);
@@ -53,7 +59,7 @@ std::string OutputDevice::Name(int index) const {
 
 bool OutputDevice::Open(const std::string& name, RenderFunction render, void* user) {
     Close();
-    if (!ready_) {
+    if (!Ready()) {
         return false;
     }
     SDL_AudioSpec want{};

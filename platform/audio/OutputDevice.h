@@ -17,10 +17,10 @@ public:
     OutputDevice(const OutputDevice&) = delete;
     OutputDevice& operator=(const OutputDevice&) = delete;
 
-    // False when SDL has no audio at all.
-    bool Available() const { return ready_; }
-    int Count() const;
-    std::string Name(int index) const;
+    // SDL's audio starts at the first of these calls, not before: measuring and decoding
+    // never touch the sound system.
+    int Count();
+    std::string Name(int index);
 
     // Opens and starts a device by name (empty: the system's default). The device chooses
     // the rate; everything before it resamples to Rate().
@@ -34,10 +34,12 @@ public:
 
 private:
     static void Callback(void* self, std::uint8_t* stream, int bytes);
+    bool Ready();
 
     RenderFunction render_ = nullptr;
     void* user_ = nullptr;
     bool ready_ = false;
+    bool tried_ = false;
     std::uint32_t id_ = 0;
     std::string name_;
     int rate_ = 44100;

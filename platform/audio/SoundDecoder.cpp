@@ -51,6 +51,11 @@ struct SoundDecoder::State {
     std::unique_ptr<AVFormatContext, FormatCloser> fmt;
     std::unique_ptr<AVCodecContext, CodecCloser> codec;
     std::unique_ptr<SwrContext, SwrCloser> swr;
+    // What the resampler was made for: a stream may change these between frames (an MP3
+    // may switch between mono and stereo).
+    int swrFormat = -1;
+    int swrRate = 0;
+    int swrChannels = 0;
     std::unique_ptr<AVPacket, PacketCloser> packet{av_packet_alloc()};
     std::unique_ptr<AVFrame, FrameCloser> frame{av_frame_alloc()};
     int stream = -1;
@@ -192,16 +197,7 @@ void Append(SoundDecoder::State& s, int frames) {
     s.right.insert(s.right.end(), s.convertRight.begin(), s.convertRight.begin() + frames);
 }
 
-// Converts one decoded frame (or, with none, what the resampler still holds).
-void Convert(SoundDecoder::State& s, const AVFrame* frame) {
-    if (frame != nullptr && (!s.swr || swr_is_initialized(s.swr.get()) == 0)) {
-        if (!PrepareResampler(s, *frame)) {
-            return;
-        }
-    }
-    if (!s.swr) {
-        return;
-    }
+void ConvertWith(SoundDecoder::State& s, const AVFrame* frame) {
     const int inFrames = frame != nullptr ? frame->nb_samples : 0;
     const int capacity = swr_get_out_samples(s.swr.get(), inFrames) + 32;
     if (capacity <= 0) {
@@ -217,6 +213,35 @@ void Convert(SoundDecoder::State& s, const AVFrame* frame) {
         inFrames);
     if (made > 0) {
         Append(s, made);
+    }
+}
+
+// Converts one decoded frame (or, with none, what the resampler still holds).
+void Convert(SoundDecoder::State& s, const AVFrame* frame) {
+    if (frame != nullptr) {
+        if (frame->nb_samples <= 0 || frame->extended_data == nullptr || frame->sample_rate <= 0 ||
+            frame->ch_layout.nb_channels <= 0) {
+            return;
+        }
+        const bool same = s.swr && frame->format == s.swrFormat &&
+                          frame->sample_rate == s.swrRate &&
+                          frame->ch_layout.nb_channels == s.swrChannels;
+        if (!same) {
+            if (s.swr) {
+                ConvertWith(s, nullptr);  // what the old resampler still holds
+            }
+            s.swr.reset();
+            if (!PrepareResampler(s, *frame)) {
+                s.swr.reset();
+                return;
+            }
+            s.swrFormat = frame->format;
+            s.swrRate = frame->sample_rate;
+            s.swrChannels = frame->ch_layout.nb_channels;
+        }
+    }
+    if (s.swr) {
+        ConvertWith(s, frame);
     }
 }
 
@@ -328,9 +353,12 @@ int SoundDecoder::Rate() const {
 std::int64_t SoundDecoder::MeasureFrames() {
     State& s = *state_;
     const AVStream* stream = s.fmt->streams[s.stream];
+    // An MP3's encoder delay shows as a late start; decoding drops it, so it is no part of
+    // the length heard.
+    const std::int64_t delay = std::max<std::int64_t>(s.startTime, 0);
     const bool estimated = s.fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
-    if (!estimated && stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-        return av_rescale_q(stream->duration, s.timeBase, AVRational{1, s.rate});
+    if (!estimated && stream->duration != AV_NOPTS_VALUE && stream->duration > delay) {
+        return av_rescale_q(stream->duration - delay, s.timeBase, AVRational{1, s.rate});
     }
     if (!estimated && s.fmt->duration != AV_NOPTS_VALUE && s.fmt->duration > 0) {
         return av_rescale(s.fmt->duration, s.rate, AV_TIME_BASE);
@@ -345,7 +373,8 @@ std::int64_t SoundDecoder::MeasureFrames() {
         }
         av_packet_unref(s.packet.get());
     }
-    std::int64_t frames = av_rescale_q(ticks, s.timeBase, AVRational{1, s.rate});
+    std::int64_t frames =
+        av_rescale_q(std::max<std::int64_t>(ticks - delay, 0), s.timeBase, AVRational{1, s.rate});
     Seek(0);
     if (!complete) {
         std::vector<float> left(4096), right(4096);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -82,6 +83,68 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
     result.out = process.readAllStandardOutput().toStdString();
     result.err = process.readAllStandardError().toStdString();
     return result;
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+bool Ffmpeg(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"-v", "error", "-nostdin", "-y"};
+    all.insert(all.end(), args.begin(), args.end());
+    return Run("ffmpeg", all).exitCode == 0;
+}
+
+bool MakeSine(const std::string& path, double hz, double seconds) {
+    return Ffmpeg({"-f", "lavfi", "-i",
+                   "sine=frequency=" + std::to_string(hz) +
+                       ":sample_rate=44100:duration=" + std::to_string(seconds),
+                   "-ac", "2", path});
+}
+
+std::vector<std::int16_t> ReadWavSamples(const std::string& path) {
+    const Bytes bytes = ReadBytes(path);
+    // Walk the chunks to "data"; our files and ffmpeg's both have simple layouts.
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const std::uint32_t length = bytes[at + 4] | (bytes[at + 5] << 8) | (bytes[at + 6] << 16) |
+                                     (static_cast<std::uint32_t>(bytes[at + 7]) << 24);
+        if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4, "data")) {
+            const std::size_t end = std::min<std::size_t>(bytes.size(), at + 8 + length);
+            std::vector<std::int16_t> samples((end - at - 8) / 2);
+            std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
+            return samples;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return {};
+}
+
+double ToneFrequency(const std::vector<std::int16_t>& samples, int channel, double from,
+                     double to) {
+    const auto first = static_cast<std::size_t>(from * 44100);
+    const auto last = std::min(static_cast<std::size_t>(to * 44100), samples.size() / 2);
+    int crossings = 0;
+    double firstCrossing = -1, lastCrossing = -1;
+    for (std::size_t i = first + 1; i < last; ++i) {
+        const int a = samples[2 * (i - 1) + static_cast<std::size_t>(channel)];
+        const int b = samples[2 * i + static_cast<std::size_t>(channel)];
+        if (a < 0 && b >= 0) {
+            // Where the rising edge crosses zero, between the two samples.
+            const double at =
+                static_cast<double>(i - 1) + static_cast<double>(-a) / static_cast<double>(b - a);
+            if (firstCrossing < 0) {
+                firstCrossing = at;
+            }
+            lastCrossing = at;
+            ++crossings;
+        }
+    }
+    if (crossings < 2) {
+        return 0;
+    }
+    return (crossings - 1) * 44100.0 / (lastCrossing - firstCrossing);
 }
 
 }  // namespace testing_support

@@ -50,3 +50,19 @@ struct ProcessResult {
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+// Runs the ffmpeg command line (for test fixtures); true when it succeeded.
+bool Ffmpeg(const std::vector<std::string>& args);
+
+// A sine of `hz` lasting `seconds`, 44100 Hz stereo, encoded by the file's extension.
+bool MakeSine(const std::string& path, double hz, double seconds);
+
+// The interleaved 16-bit samples of a 44100 Hz stereo PCM WAV written by us or ffmpeg.
+std::vector<std::int16_t> ReadWavSamples(const std::string& path);
+
+// The frequency of one channel's tone from its zero crossings, over [from, to) seconds.
+double ToneFrequency(const std::vector<std::int16_t>& samples, int channel, double from, double to);
+
+}  // namespace testing_support

@@ -13,6 +13,9 @@
 #include "cdg/PackReader.h"
 #include "cdg/Refused.h"
 #include "cdg/Renderer.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/engine/TrackLoader.h"
+#include "player/engine/TrackPaths.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
 
@@ -20,7 +23,8 @@ namespace gstool {
 
 const char* const RenderUsage =
     "usage: gstool render TRACK [-o OUT.png] [--pack N | --time SECONDS] [--full] [--zoom Z]\n"
-    "  Decodes packs 1..N of TRACK (.cdg or .bin) from a cleared screen and writes the\n"
+    "  Decodes packs 1..N of TRACK (.cdg, .bin, .zip, or an audio file with its .cdg\n"
+    "  beside it) from a cleared screen and writes the\n"
     "  visible 288 x 192 window at the display origin as an RGB PNG, each pixel Z x Z\n"
     "  (Z from 1 to 5, default 1). --full writes the whole 300 x 216 display memory.\n"
     "  N is every pack by default; --time T takes N = floor(3 x T_ms / 10).\n"
@@ -96,6 +100,42 @@ cdg::RgbImage Enlarge(const cdg::RgbImage& image, int zoom) {
     return large;
 }
 
+// Decodes packs 1..last (all when last is absent) of a track from a cleared screen.
+std::int64_t DecodeTrack(const std::string& track, std::optional<std::int64_t> last,
+                         cdg::DisplayState& state) {
+    cdg::PackDecoder decoder(state);
+    decoder.ShowCode(0, cdg::EmptyPack);
+    std::int64_t decoded = 0;
+    const std::string kind = cdg::GetExtension(track);
+    if (kind == "cdg" || kind == "bin") {
+        // Streamed from the file: no track is too long to render.
+        cdg::PackReader reader = cdg::PackReader::Open(
+            track, kind == "cdg" ? cdg::PackFileKind::Cdg : cdg::PackFileKind::Bin);
+        const std::int64_t count = std::min(last.value_or(reader.PackCount()), reader.PackCount());
+        cdg::Pack pack;
+        while (decoded < count && reader.Next(pack)) {
+            decoder.ShowCode(static_cast<std::int32_t>(++decoded), pack);
+        }
+        return decoded;
+    }
+    // Archives and audio files go through the player's loader, which finds the graphics.
+    audio::AudioEngine player;
+    engine::TrackMedia media;
+    bool speedHold = false;
+    engine::TrackLoader loader(player, media, speedHold);
+    const std::string message = loader.AddMedia(track);
+    if (!message.empty()) {
+        throw cdg::Refused(message);
+    }
+    const std::int64_t count = std::min(last.value_or(media.PackCount()), media.PackCount());
+    while (decoded < count) {
+        decoder.ShowCode(static_cast<std::int32_t>(decoded + 1),
+                         media.packs[static_cast<std::size_t>(decoded)]);
+        ++decoded;
+    }
+    return decoded;
+}
+
 }  // namespace
 
 int RunRender(const VerbArguments& args) {
@@ -104,25 +144,14 @@ int RunRender(const VerbArguments& args) {
     if (!cdg::IsExistingFile(request.track)) {
         throw cdg::Refused("File not found: " + request.track);
     }
-    const std::string kind = cdg::GetExtension(request.track);
-    if (kind != "cdg" && kind != "bin") {
+    if (!engine::IsKaraokeFile(request.track) && !engine::IsAudioFile(request.track)) {
         throw cdg::Refused("Invalid file format");
     }
 
     cdg::DisplayState state;
     std::int64_t decoded = 0;
     try {
-        cdg::PackReader reader = cdg::PackReader::Open(
-            request.track, kind == "cdg" ? cdg::PackFileKind::Cdg : cdg::PackFileKind::Bin);
-        cdg::PackDecoder decoder(state);
-        decoder.ShowCode(0, cdg::EmptyPack);
-        const std::int64_t last =
-            std::min(request.packs.value_or(reader.PackCount()), reader.PackCount());
-        cdg::Pack pack;
-        while (decoded < last && reader.Next(pack)) {
-            ++decoded;
-            decoder.ShowCode(static_cast<std::int32_t>(decoded), pack);
-        }
+        decoded = DecodeTrack(request.track, request.packs, state);
     } catch (const cdg::FileError& error) {
         throw cdg::Refused(request.track + ": " + error.what());
     }

@@ -1,0 +1,42 @@
+#pragma once
+// Reading members of a zip archive into memory, in archive order, with libzip.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace archive {
+
+struct ZipMember {
+    std::int64_t index = 0;
+    std::string name;        // as stored, folders separated by "/"
+    std::uint64_t size = 0;  // uncompressed, as the archive states it
+    bool isFolder = false;
+};
+
+class ZipArchive {
+public:
+    // nullopt when the file is not a readable zip archive.
+    static std::optional<ZipArchive> Open(const std::string& path);
+
+    ZipArchive(ZipArchive&&) noexcept;
+    ZipArchive& operator=(ZipArchive&&) noexcept;
+    ~ZipArchive();
+
+    const std::vector<ZipMember>& Members() const { return members_; }
+    // The member's bytes; nullopt when it is damaged (a failed read or a wrong checksum) or
+    // larger than `limit` bytes, so that no archive can make us allocate without bound.
+    std::optional<std::vector<std::uint8_t>> Read(const ZipMember& member,
+                                                  std::uint64_t limit) const;
+
+private:
+    struct Handle;
+    explicit ZipArchive(std::unique_ptr<Handle> handle, std::vector<ZipMember> members);
+
+    std::unique_ptr<Handle> handle_;
+    std::vector<ZipMember> members_;
+};
+
+}  // namespace archive

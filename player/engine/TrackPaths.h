@@ -1,0 +1,30 @@
+#pragma once
+// Which files are tracks, and where a track's companion file lies.
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The audio extensions, in the order the companion search tries them.
+inline constexpr std::array<std::string_view, 14> AudioExtensions = {
+    "mp3", "wav", "ogg", "wma", "flac", "mp4", "mod", "xm", "it", "aif", "aac", "au", "ape", "mpc"};
+
+// "cdg", "bin" or "zip" (by extension, in any case).
+bool IsKaraokeFile(std::string_view path);
+bool IsAudioFile(std::string_view path);
+// "FILE" for an existing file, "DIR" for an existing folder, otherwise "".
+std::string FileKind(const std::string& path);
+
+// A path as typed or handed over: double quotes removed, then surrounding spaces.
+std::string NormaliseTrackPath(std::string_view path);
+
+// The first existing file `base` + "." + extension, trying the extensions in order.
+// Names are matched without regard to case, as users of karaoke libraries copied from
+// other systems expect ("Song.CDG" beside "song.mp3"); an exact match wins. Empty when
+// there is none.
+std::string FindCompanion(const std::string& base, std::span<const std::string_view> extensions);
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+// Loading tracks of every kind into the pack list and the media list, against a scripted
+// audio component.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "player/engine/TrackLoader.h"
+#include "player/engine/TrackPaths.h"
+#include "tests/support/FakeAudioPlayer.h"
+#include "tests/support/Packs.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using testing_support::Bytes;
+
+// n packs whose first data byte tells the file they came from.
+Bytes PacksMarked(int count, int mark) {
+    Bytes bytes;
+    for (int i = 0; i < count; ++i) {
+        const cdg::Pack pack = testing_support::GraphicsPack(2, {mark});
+        bytes.insert(bytes.end(), pack.begin(), pack.end());
+    }
+    return bytes;
+}
+
+class Loader : public ::testing::Test {
+protected:
+    std::string Make(const std::string& name, const Bytes& bytes = Bytes(24)) {
+        testing_support::WriteBytes(dir.File(name), bytes);
+        return dir.File(name);
+    }
+    std::string Load(const std::string& path) {
+        media.Clear();
+        return loader.AddMedia(path);
+    }
+    // Zips the named files of the folder, in this order, with the zip command line.
+    std::string Zip(const std::string& name, const std::vector<std::string>& members) {
+        std::vector<std::string> args = {"-q", "-0", "-j", dir.File(name)};
+        for (const std::string& member : members) {
+            args.push_back(dir.File(member));
+        }
+        EXPECT_EQ(testing_support::Run("zip", args).exitCode, 0);
+        return dir.File(name);
+    }
+
+    testing_support::TempDir dir;
+    testing_support::FakeAudioPlayer player;
+    engine::TrackMedia media;
+    bool speedHold = false;
+    engine::TrackLoader loader{player, media, speedHold};
+};
+
+TEST_F(Loader, CompanionAudioFollowsTheExtensionListAndIgnoresCase) {
+    const std::string cdg = Make("song.cdg", PacksMarked(3000, 1));
+    player.fileDurations[Make("song.wav")] = 10000;
+    player.fileDurations[Make("song.mp3")] = 10000;
+    ASSERT_EQ(Load(cdg), "");
+    ASSERT_EQ(media.segments.size(), 1u);
+    EXPECT_EQ(media.segments[0].path, dir.File("song.mp3"));  // mp3 comes before wav
+
+    // An audio file named in capitals finds its graphics; so does a .CDG beside a .mp3.
+    const std::string loud = Make("LOUD.MP3");
+    player.fileDurations[loud] = 10000;
+    Make("loud.CDG", PacksMarked(3000, 2));
+    ASSERT_EQ(Load(loud), "");
+    EXPECT_EQ(media.PackCount(), 3000);
+    EXPECT_EQ(media.packs[0][4], 2);
+    EXPECT_EQ(media.segments[0].kind, engine::FileSegment);
+}
+
+TEST_F(Loader, BalancesGraphicsAndAudio) {
+    struct Case {
+        int audioMs;
+        std::int64_t packs;
+        std::vector<int> segmentLengths;
+        int totalMs;
+    };
+    const Case cases[] = {
+        {12000, 3600, {12000}, 12000},      // 600 empty packs added
+        {8000, 3000, {8000, 2000}, 10000},  // a silent segment of 2 s added
+        {10000, 3000, {10000}, 10000},
+        {0, 3000, {10000}, 10000},  // unusable audio: the graphics play against silence
+    };
+    const std::string cdg = Make("track.cdg", PacksMarked(3000, 7));
+    for (const Case& c : cases) {
+        const std::string audio = Make("track.ogg");
+        player.fileDurations[audio] = c.audioMs;
+        ASSERT_EQ(Load(cdg), "");
+        EXPECT_EQ(media.PackCount(), c.packs) << c.audioMs;
+        ASSERT_EQ(media.segments.size(), c.segmentLengths.size()) << c.audioMs;
+        int start = 0;
+        for (std::size_t k = 0; k < media.segments.size(); ++k) {
+            EXPECT_EQ(media.segments[k].lengthMs, c.segmentLengths[k]) << c.audioMs;
+            EXPECT_EQ(media.segments[k].startMs, start) << c.audioMs;
+            start += media.segments[k].lengthMs;
+        }
+        EXPECT_EQ(media.totalMs, c.totalMs) << c.audioMs;
+        EXPECT_EQ(media.packs.back(), c.packs > 3000 ? cdg::EmptyPack : media.packs.front());
+    }
+    // The silence is a WAV image of 2 s of zeros.
+    player.fileDurations[dir.File("track.ogg")] = 8000;
+    Load(cdg);
+    const auto& silence = *media.segments[1].data;
+    EXPECT_EQ(silence.size(), 46u + 352800u);
+    EXPECT_EQ(std::memcmp(silence.data(), "RIFF", 4), 0);
+    EXPECT_TRUE(std::all_of(silence.begin() + 46, silence.end(), [](auto b) { return b == 0; }));
+}
+
+TEST_F(Loader, BinTracksSplitIntoAudioAndPacks) {
+    Bytes bin;
+    for (int s = 0; s < 75; ++s) {
+        bin.insert(bin.end(), 2352, static_cast<std::uint8_t>(s));
+        const Bytes packs = PacksMarked(4, s + 1);
+        bin.insert(bin.end(), packs.begin(), packs.end());
+    }
+    ASSERT_EQ(Load(Make("one.bin", bin)), "");
+    EXPECT_EQ(media.PackCount(), 300);
+    ASSERT_EQ(media.segments.size(), 1u);
+    EXPECT_EQ(media.segments[0].kind, engine::DataSegment);
+    EXPECT_EQ(media.segments[0].lengthMs, 1000);
+    const auto& image = *media.segments[0].data;
+    ASSERT_EQ(image.size(), 46u + 176400u);
+    const Bytes header(image.begin(), image.begin() + 46);
+    const Bytes expected = {'R',  'I',  'F', 'F', 0x36, 0xB1, 0x02, 0,    'W',  'A', 'V', 'E',
+                            'f',  'm',  't', ' ', 18,   0,    0,    0,    1,    0,   2,   0,
+                            0x44, 0xAC, 0,   0,   0x10, 0xB1, 0x02, 0,    4,    0,   16,  0,
+                            0,    0,    'd', 'a', 't',  'a',  0x10, 0xB1, 0x02, 0};
+    EXPECT_EQ(header, expected);
+    EXPECT_EQ(image[46 + 2352 * 74], 74);
+    EXPECT_EQ(media.packs[4 * 74 + 3][4], 75);
+
+    // A truncated .bin: whole sectors only; the rest stays silent and empty.
+    bin.resize(2 * 2448 + 1000);
+    ASSERT_EQ(Load(Make("cut.bin", bin)), "");
+    EXPECT_EQ(media.PackCount(), 10);  // round(4 x 2.41)
+    EXPECT_EQ(media.packs[7][4], 2);
+    EXPECT_EQ(media.packs[8], cdg::EmptyPack);
+    EXPECT_EQ(media.segments[0].data->size(), 46u + 5665u);  // round(2.408 x 2352)
+}
+
+TEST_F(Loader, ArchivesGiveTheirFirstCdgAndFirstAudio) {
+    Make("first.cdg", PacksMarked(300, 1));
+    Make("second.cdg", PacksMarked(600, 2));
+    Make("tune.ogg", Bytes(5000, 1));
+    Make("other.mp3", Bytes(7000, 1));
+    player.memoryDuration = [](const audio::SoundBytes& bytes) {
+        return static_cast<int>(bytes->size()) / 5;
+    };
+    player.SetSpeed(25);
+    const std::string zip = Zip("pack.zip", {"tune.ogg", "first.cdg", "other.mp3", "second.cdg"});
+    ASSERT_EQ(Load(zip), "");
+    EXPECT_EQ(media.packs.front()[4], 1);
+    EXPECT_EQ(media.PackCount(), 300);
+    ASSERT_EQ(media.segments.size(), 1u);
+    EXPECT_EQ(media.segments[0].kind, engine::DataSegment);
+    EXPECT_EQ(media.segments[0].data->size(), 5000u);
+    EXPECT_EQ(media.segments[0].lengthMs, 1000);
+    // Measured at normal speed, then the user's speed again.
+    const auto at = std::find(player.calls.begin(), player.calls.end(), "LoadMemory 5000");
+    ASSERT_NE(at, player.calls.end());
+    EXPECT_EQ(*std::prev(at), "SetSpeed 0");
+    EXPECT_EQ(player.Speed(), 25);
+    EXPECT_FALSE(speedHold);
+}
+
+TEST_F(Loader, DamagedAndOversizedMembersAreLeftOut) {
+    Make("a.cdg", PacksMarked(300, 1));
+    Make("b.cdg", PacksMarked(300, 2));
+    Bytes zip = testing_support::ReadBytes(Zip("bad.zip", {"a.cdg", "b.cdg"}));
+    // Damage the first member's stored data: its checksum no longer matches.
+    const std::size_t firstData = 30 + std::strlen("a.cdg");
+    zip[firstData + 100] ^= 0xFF;
+    testing_support::WriteBytes(dir.File("bad.zip"), zip);
+    ASSERT_EQ(Load(dir.File("bad.zip")), "");
+    EXPECT_EQ(media.PackCount(), 0);  // the first .cdg counts as taken, and failed
+
+    // The central directory says the first member is 3 GiB.
+    Bytes big = testing_support::ReadBytes(Zip("big.zip", {"a.cdg", "b.cdg"}));
+    const std::size_t directory = [&] {
+        for (std::size_t i = 0; i + 4 <= big.size(); ++i) {
+            if (big[i] == 'P' && big[i + 1] == 'K' && big[i + 2] == 1 && big[i + 3] == 2) {
+                return i;
+            }
+        }
+        return std::size_t{0};
+    }();
+    ASSERT_GT(directory, 0u);
+    big[directory + 24] = 0;
+    big[directory + 25] = 0;
+    big[directory + 26] = 0;
+    big[directory + 27] = 0xC0;
+    testing_support::WriteBytes(dir.File("big.zip"), big);
+    ASSERT_EQ(Load(dir.File("big.zip")), "");
+    EXPECT_EQ(media.PackCount(), 0);
+
+    // Not an archive at all: nothing to play, and no failure.
+    ASSERT_EQ(Load(Make("fake.zip", Bytes(100, 7))), "");
+    EXPECT_EQ(media.PackCount(), 0);
+}
+
+TEST_F(Loader, RefusesWhatItCannotOpen) {
+    EXPECT_EQ(Load(dir.File("gone.cdg")), "File not found: " + dir.File("gone.cdg"));
+    EXPECT_EQ(Load(dir.Path().string()), "File not found: " + dir.Path().string());
+    EXPECT_EQ(Load(Make("notes.txt")), "Invalid file format");
+    EXPECT_EQ(Load(""), "");
+    EXPECT_EQ(media.PackCount(), 0);
+}
+
+TEST(TrackPaths, QuotesAndSpacesAreDropped) {
+    EXPECT_EQ(engine::NormaliseTrackPath("  \"/music/My Song.cdg\"  "), "/music/My Song.cdg");
+    EXPECT_EQ(engine::NormaliseTrackPath("/music/My Song.cdg"), "/music/My Song.cdg");
+    EXPECT_EQ(engine::NormaliseTrackPath("\" \""), "");
+    EXPECT_TRUE(engine::IsAudioFile("x.FLAC"));
+    EXPECT_TRUE(engine::IsKaraokeFile("x.Zip"));
+    EXPECT_FALSE(engine::IsAudioFile("x.m4a"));
+    EXPECT_FALSE(engine::IsKaraokeFile("x.cdgx"));
+}
+
+}  // namespace

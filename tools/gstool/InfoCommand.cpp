@@ -1,0 +1,68 @@
+// gstool info: what the player's loader makes of a track.
+
+#include <cstdio>
+#include <iostream>
+
+#include "cdg/FileKind.h"
+#include "cdg/PackTime.h"
+#include "cdg/Refused.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/engine/TrackLoader.h"
+#include "player/engine/TrackPaths.h"
+#include "tools/gstool/Arguments.h"
+#include "tools/gstool/Commands.h"
+
+namespace gstool {
+
+const char* const InfoUsage =
+    "usage: gstool info TRACK\n"
+    "  Loads TRACK as the player does (.cdg with its audio beside it, an audio file with its\n"
+    "  .cdg beside it, .bin or .zip) and lists the pack count, the audio segments with\n"
+    "  their kind and length, and the total length.\n";
+
+namespace {
+
+std::string Clock(int milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d.%03d", milliseconds / 60000, milliseconds / 1000 % 60,
+                  milliseconds % 1000);
+    return text;
+}
+
+}  // namespace
+
+int RunInfo(const VerbArguments& args) {
+    const Arguments parsed(args, {}, {});
+    if (parsed.Positional().size() != 1) {
+        throw UsageError("info takes one track");
+    }
+    const std::string path = engine::NormaliseTrackPath(parsed.Positional().front());
+    audio::AudioEngine player;
+    engine::TrackMedia media;
+    bool speedHold = false;
+    engine::TrackLoader loader(player, media, speedHold);
+    const std::string message = loader.AddMedia(path);
+    if (!message.empty()) {
+        throw cdg::Refused(message);
+    }
+
+    std::cout << "track:    " << path << "\n"
+              << "kind:     " << cdg::GetExtension(path) << "\n"
+              << "packs:    " << media.PackCount() << " ("
+              << cdg::PackTimeText(media.PackCount(), "xyz") << ")\n"
+              << "segments: " << media.segments.size() << "\n";
+    int number = 0;
+    for (const engine::MediaSegment& segment : media.segments) {
+        std::cout << "  " << ++number << "  " << segment.kind << "  from " << Clock(segment.startMs)
+                  << "  length " << Clock(segment.lengthMs) << "  ";
+        if (segment.kind == engine::FileSegment) {
+            std::cout << segment.path << "\n";
+        } else {
+            std::cout << segment.data->size() << " bytes in memory\n";
+        }
+    }
+    std::cout << "total:    " << Clock(media.totalMs) << " (" << media.totalMs << " ms)\n";
+    return ExitOk;
+}
+
+}  // namespace gstool
