@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -72,6 +73,43 @@ TEST(Playback, PositionFollowsTheClockThroughPauseAndSeekToTheEnd) {
     EXPECT_NEAR(MsSince(resumed), 1000, 150);  // the last second was heard first
     EXPECT_EQ(engine.Status(), audio::StatusStopped);
     EXPECT_EQ(engine.Position(), engine.LoadedDuration());
+}
+
+TEST(Playback, SpectrumShowsTheToneAndSettingsOutliveTheSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing_support::TempDir dir;
+    ASSERT_TRUE(testing_support::MakeSine(dir.File("khz.wav"), 1000, 2));
+    ASSERT_TRUE(testing_support::MakeSine(dir.File("low.wav"), 100, 2));
+    audio::AudioEngine engine;
+    ASSERT_TRUE(engine.Initialise());
+    engine.SetVolume(80);
+    engine.SetBalance(-20);
+    engine.SetKey(3);
+    engine.SetSpeed(15);
+    EXPECT_EQ(engine.Spectrum(32), std::vector<float>(32, 0.0f));  // nothing plays
+
+    ASSERT_TRUE(engine.LoadFile(dir.File("low.wav")));
+    ASSERT_TRUE(engine.LoadFile(dir.File("khz.wav")));
+    EXPECT_EQ(engine.Volume(), 80);
+    EXPECT_EQ(engine.Balance(), -20);
+    EXPECT_EQ(engine.Key(), 3);
+    EXPECT_EQ(engine.Speed(), 15);
+    engine.SetKey(0);
+    engine.SetSpeed(0);
+    engine.SetVolume(100);
+    engine.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::vector<float> bands = engine.Spectrum(32);
+    // 32 bands from 40 Hz to 16 kHz: 1 kHz falls in band 17.
+    const auto loudest = std::max_element(bands.begin(), bands.end()) - bands.begin();
+    EXPECT_NEAR(static_cast<double>(loudest), 17, 1);
+    EXPECT_GT(bands[static_cast<std::size_t>(loudest)], 0.5f);
+    EXPECT_LT(bands[3], 0.3f);
+
+    engine.SetVolume(150);  // held to the range
+    engine.SetKey(-40);
+    EXPECT_EQ(engine.Volume(), 100);
+    EXPECT_EQ(engine.Key(), -10);
 }
 
 // Clicks every 250 ms of source; the disk device writes what it plays. When each click
