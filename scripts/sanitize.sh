@@ -5,7 +5,9 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build-sanitize}
-fuzz_seconds=${FUZZ_SECONDS:-15}
+# CI runs each fuzz target over a fixed number of inputs from a fixed seed, so that a run
+# is repeatable; FUZZ_SECONDS=N explores for N seconds instead.
+fuzz_seconds=${FUZZ_SECONDS:-}
 
 bash "$root/scripts/deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -32,9 +34,18 @@ ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.3" -b:a 3
 ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.3" "$corpus/seed.ogg"
 mv "$corpus/seed.mp3" "$corpus/seed.ogg" "$corpus/fuzz_sound_decoder/"
 
+declare -A fuzz_runs=([fuzz_decoder]=3000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000)
 for target in fuzz_decoder fuzz_wav_reader fuzz_sound_decoder; do
-  echo "fuzzing $target for ${fuzz_seconds}s"
-  "$build/fuzz/$target" -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
-    "$corpus/$target" >"$corpus/$target.log" 2>&1 || { cat "$corpus/$target.log"; exit 1; }
+  if [[ -n $fuzz_seconds ]]; then
+    limit=(-max_total_time="$fuzz_seconds")
+  else
+    limit=(-seed=1 -runs="${fuzz_runs[$target]}")
+  fi
+  echo "fuzzing $target (${limit[*]})"
+  "$build/fuzz/$target" "${limit[@]}" -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$corpus/" "$corpus/$target" >"$corpus/$target.log" 2>&1 || {
+    cat "$corpus/$target.log"
+    exit 1
+  }
   grep -E '^(Done|stat::number_of_executed_units)' "$corpus/$target.log"
 done

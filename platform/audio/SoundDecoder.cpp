@@ -16,6 +16,10 @@ namespace audio {
 namespace {
 
 constexpr int IoBufferBytes = 32768;
+// Beyond what any recording uses; a header that claims more is damaged, and a resampler
+// built for it would need gigabytes.
+constexpr int MaxSampleRate = 384000;
+constexpr int MaxChannels = 64;
 
 struct FormatCloser {
     void operator()(AVFormatContext* fmt) const { avformat_close_input(&fmt); }
@@ -156,7 +160,8 @@ bool OpenStreams(SoundDecoder::State& s) {
         return false;
     }
     if (avcodec_open2(s.codec.get(), codec, nullptr) < 0 || s.codec->sample_rate <= 0 ||
-        s.codec->ch_layout.nb_channels <= 0) {
+        s.codec->sample_rate > MaxSampleRate || s.codec->ch_layout.nb_channels <= 0 ||
+        s.codec->ch_layout.nb_channels > MaxChannels) {
         return false;
     }
     s.timeBase = stream->time_base;
@@ -220,7 +225,8 @@ void ConvertWith(SoundDecoder::State& s, const AVFrame* frame) {
 void Convert(SoundDecoder::State& s, const AVFrame* frame) {
     if (frame != nullptr) {
         if (frame->nb_samples <= 0 || frame->extended_data == nullptr || frame->sample_rate <= 0 ||
-            frame->ch_layout.nb_channels <= 0) {
+            frame->sample_rate > MaxSampleRate || frame->ch_layout.nb_channels <= 0 ||
+            frame->ch_layout.nb_channels > MaxChannels) {
             return;
         }
         const bool same = s.swr && frame->format == s.swrFormat &&
