@@ -19,14 +19,18 @@ struct Verb {
 
 int RunRender(const VerbArguments& args);
 int RunBin(const VerbArguments& args);
+int RunShow(const VerbArguments& args);
 
 extern const char* const RenderUsage;
 extern const char* const BinUsage;
+extern const char* const ShowUsage;
 
 // Every verb, in the order the overview lists them.
 inline const Verb Verbs[] = {
     {"render", "the screen of a track at a pack or time, as a PNG", RenderUsage, RunRender},
     {"bin", "create a .bin track from .cdg and WAV files, or extract them again", BinUsage, RunBin},
+    {"show", "make a slide show from images and build it into a .cdg or .bin track", ShowUsage,
+     RunShow},
 };
 
 }  // namespace gstool
