@@ -46,6 +46,13 @@ imaging::Rgb ToRgb(cdg::ColourValue colour) {
             static_cast<std::uint8_t>(cdg::BlueOf(colour))};
 }
 
+// The colour as the screen shows it: only the high four bits of each component reach
+// it, each as 0, 17, ..., 255.
+imaging::Rgb Shown(cdg::ColourValue colour) {
+    const auto level = [](int component) { return static_cast<std::uint8_t>(component / 16 * 17); };
+    return {level(cdg::RedOf(colour)), level(cdg::GreenOf(colour)), level(cdg::BlueOf(colour))};
+}
+
 }  // namespace
 
 Placement PlaceImage(int width, int height, ResizeMode mode, int alignPosition, int cropPosition) {
@@ -124,9 +131,13 @@ void CreatePalPic(Slide& slide) {
             imaging::RgbaImage::Filled(CanvasWidth, CanvasHeight, ToRgb(slide.Background()));
     }
     pictures.table = slide.PaletteColours();
+    // The table is used as it is; each pixel picks the entry that will look nearest on
+    // the screen, since stored colours carry low bits the screen never shows.
+    std::array<imaging::Rgb, 16> shown{};
+    std::transform(pictures.table.begin(), pictures.table.end(), shown.begin(), Shown);
+    imaging::ReduceToTable(pictures.composed, shown, slide.Dither(), pictures.reduced.pixels);
     std::array<imaging::Rgb, 16> table{};
     std::transform(pictures.table.begin(), pictures.table.end(), table.begin(), ToRgb);
-    imaging::ReduceToTable(pictures.composed, table, slide.Dither(), pictures.reduced.pixels);
 
     imaging::RgbaImage expanded = imaging::RgbaImage::Filled(CanvasWidth, CanvasHeight, {});
     for (int y = 0; y < CanvasHeight; ++y) {

@@ -41,7 +41,8 @@ imaging::RgbaImage PrepareImage(const Slide& slide);
 void CreateAllPix(Slide& slide);
 
 // Rebuilds the reduced picture and the thumbnail from the stored composed picture, with
-// the palette exactly as fields 0-15 hold it.
+// the palette exactly as fields 0-15 hold it; each pixel takes the entry that looks
+// nearest on the screen (the high four bits of each component).
 void CreatePalPic(Slide& slide);
 
 }  // namespace slides

@@ -34,7 +34,8 @@ Palette OptimisedPalette(std::span<const Slide* const> slides) {
         colour = {NearestLevel(colour.red), NearestLevel(colour.green), NearestLevel(colour.blue)};
     }
 
-    // How many pixels of the pictures take each entry, undithered.
+    // How many pixels of the pictures take each entry, undithered. The levels are what
+    // the screen shows of the entries once their low bits are set.
     std::vector<std::uint64_t> counts(table.size(), 0);
     if (!table.empty()) {
         std::vector<std::uint8_t> indices;

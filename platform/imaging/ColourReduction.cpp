@@ -34,7 +34,8 @@ void ReduceNearest(const RgbaImage& image, std::span<const Rgb> table,
 }
 
 // Errors are kept in sixteenths, for the current and the next row, with one spare
-// column on each side so that no neighbour needs a bounds check.
+// column on each side so that no neighbour needs a bounds check. Seven eighths of each
+// error is passed on: with 16 colours full diffusion covers flat areas in noise.
 void ReduceDithered(const RgbaImage& image, std::span<const Rgb> table,
                     std::span<std::uint8_t> indices) {
     const int width = image.width;
@@ -51,8 +52,8 @@ void ReduceDithered(const RgbaImage& image, std::span<const Rgb> table,
             std::array<int, 3> wanted{};
             for (std::size_t c = 0; c < 3; ++c) {
                 // Rounded sixteenths, clamped so that errors cannot pile up without end.
-                const int error = current[slot + c];
-                const int shift = error >= 0 ? (error + 8) / 16 : -((-error + 8) / 16);
+                const int error = current[slot + c] * 7;
+                const int shift = error >= 0 ? (error + 64) / 128 : -((-error + 64) / 128);
                 wanted[c] = std::clamp(p[c] + shift, 0, 255);
             }
             const int entry = NearestTo(table, wanted[0], wanted[1], wanted[2]);

@@ -15,8 +15,8 @@ int NearestEntry(std::span<const Rgb> table, Rgb colour);
 
 // Writes one table index per pixel (row by row) into `indices`, which holds
 // width * height entries. Without dithering each pixel takes its nearest entry; with
-// dithering the error of each pixel is spread over its neighbours (Floyd-Steinberg,
-// alternate rows right to left). Alpha is ignored. The table must not be empty.
+// dithering seven eighths of the error of each pixel is spread over its neighbours
+// (Floyd-Steinberg, alternate rows right to left). Alpha is ignored. The table must not be empty.
 void ReduceToTable(const RgbaImage& image, std::span<const Rgb> table, bool dither,
                    std::span<std::uint8_t> indices);
 

@@ -2,8 +2,10 @@
 
 #include <libimagequant.h>
 
+#include <array>
 #include <memory>
 
+#include "platform/imaging/ColourReduction.h"
 #include "platform/imaging/ImageFile.h"
 
 namespace imaging {
@@ -21,6 +23,49 @@ struct ImageDeleter {
 struct ResultDeleter {
     void operator()(liq_result* result) const { liq_result_destroy(result); }
 };
+
+// Moves every entry to the mean of the pixels that take it, until nothing moves: the
+// quantiser's table is chosen for its own remapping, ours picks the nearest entry.
+void Refine(std::span<const RgbaImage* const> pictures, std::vector<Rgb>& table) {
+    constexpr int MaxPasses = 8;
+    std::vector<std::uint8_t> indices;
+    for (int pass = 0; pass < MaxPasses; ++pass) {
+        std::vector<std::array<std::uint64_t, 3>> sums(table.size(), {0, 0, 0});
+        std::vector<std::uint64_t> counts(table.size(), 0);
+        for (const RgbaImage* picture : pictures) {
+            if (picture == nullptr || picture->Empty()) {
+                continue;
+            }
+            indices.resize(static_cast<std::size_t>(picture->width) *
+                           static_cast<std::size_t>(picture->height));
+            ReduceToTable(*picture, table, false, indices);
+            for (std::size_t i = 0; i < indices.size(); ++i) {
+                const std::uint8_t* p = &picture->rgba[4 * i];
+                auto& sum = sums[indices[i]];
+                sum[0] += p[0];
+                sum[1] += p[1];
+                sum[2] += p[2];
+                ++counts[indices[i]];
+            }
+        }
+        bool moved = false;
+        for (std::size_t e = 0; e < table.size(); ++e) {
+            if (counts[e] == 0) {
+                continue;
+            }
+            const auto mean = [&](int c) {
+                return static_cast<std::uint8_t>(
+                    (sums[e][static_cast<std::size_t>(c)] + counts[e] / 2) / counts[e]);
+            };
+            const Rgb centre{mean(0), mean(1), mean(2)};
+            moved = moved || !(centre == table[e]);
+            table[e] = centre;
+        }
+        if (!moved) {
+            break;
+        }
+    }
+}
 
 }  // namespace
 
@@ -63,6 +108,7 @@ std::vector<Rgb> OptimisedTable(std::span<const RgbaImage* const> pictures, int 
     for (unsigned i = 0; i < palette->count; ++i) {
         table.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
     }
+    Refine(pictures, table);
     return table;
 }
 

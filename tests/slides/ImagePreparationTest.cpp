@@ -156,8 +156,9 @@ TEST_F(ImagePreparation, UnreadableImagesShowAsEmptySlides) {
     }
 }
 
-// The slide's table is used as it is: a picture made of its colours maps back to
-// their indices, dithered or not, and the first of two equal entries wins.
+// The slide's table is used as it is: a picture made of its colours as the screen shows
+// them maps back to their indices, dithered or not, and the first of two equal entries
+// wins.
 TEST_F(ImagePreparation, ReductionUsesTheTableExactly) {
     std::mt19937 random(11);
     slides::Palette palette = slide_fixtures::RandomPalette(random);
@@ -169,7 +170,8 @@ TEST_F(ImagePreparation, ReductionUsesTheTableExactly) {
             int index = static_cast<int>(random() % 16);
             index = index == 9 ? 4 : index;
             expected.At(x, y) = static_cast<std::uint8_t>(index);
-            const cdg::ColourValue c = palette[static_cast<std::size_t>(index)];
+            const cdg::ColourValue c =
+                slide_fixtures::ShownColour(palette[static_cast<std::size_t>(index)]);
             ppm += std::to_string(cdg::RedOf(c)) + " " + std::to_string(cdg::GreenOf(c)) + " " +
                    std::to_string(cdg::BlueOf(c)) + "\n";
         }
@@ -193,7 +195,7 @@ TEST_F(ImagePreparation, ReductionUsesTheTableExactly) {
     // the background.
     Slide& empty = list[list.AddSlide(true)];
     empty.SetPalette(palette);
-    empty.SetNumber(slides::BackgroundField, static_cast<std::int32_t>(palette[12] ^ 0x010101));
+    empty.SetNumber(slides::BackgroundField, static_cast<std::int32_t>(palette[12] ^ 0x030201));
     empty.SetFlag(slides::DitherField, false);
     slides::CreateAllPix(empty);
     cdg::IndexedPicture uniform;
