@@ -16,7 +16,8 @@ namespace {
 // Component x of the colour at step s of d: from the background (s = 0) to the
 // palette colour (s = d), halves to the even number.
 int Blend(int colour, int background, int step, int steps) {
-    const double value = static_cast<double>((colour - background) * step) / steps + background;
+    const double value =
+        static_cast<double>(colour - background) * step / steps + static_cast<double>(background);
     return static_cast<int>(std::nearbyint(std::fabs(value)));
 }
 
@@ -49,17 +50,19 @@ void Fade(cdg::PackSink& out, cdg::TileEncoder& encoder, const Slide& slide) {
         if (steps <= 0) {
             // Too short to fade: the slide's own colours in one step.
             WriteStep(out, sources, slide, 1, 1);
-        }
-        for (int s = 0; s <= steps && steps > 0; ++s) {
-            WriteStep(out, sources, slide, s, steps);
+        } else {
+            for (int s = 0; s <= steps; ++s) {
+                WriteStep(out, sources, slide, s, steps);
+            }
         }
         return;
     }
     if (steps <= 0) {
         WriteStep(out, sources, slide, 0, 1);  // straight to the background
-    }
-    for (int s = steps; s >= 0 && steps > 0; --s) {
-        WriteStep(out, sources, slide, s, steps);
+    } else {
+        for (int s = steps; s >= 0; --s) {
+            WriteStep(out, sources, slide, s, steps);
+        }
     }
     cdg::Create_Pack_CLS(out, BottomLeftIndex(slide.pictures.reduced));
 }

@@ -136,16 +136,32 @@ void CreatePalPic(Slide& slide) {
     std::array<imaging::Rgb, 16> shown{};
     std::transform(pictures.table.begin(), pictures.table.end(), shown.begin(), Shown);
     imaging::ReduceToTable(pictures.composed, shown, slide.Dither(), pictures.reduced.pixels);
-    std::array<imaging::Rgb, 16> table{};
-    std::transform(pictures.table.begin(), pictures.table.end(), table.begin(), ToRgb);
-
-    imaging::RgbaImage expanded = imaging::RgbaImage::Filled(CanvasWidth, CanvasHeight, {});
-    for (int y = 0; y < CanvasHeight; ++y) {
-        for (int x = 0; x < CanvasWidth; ++x) {
-            expanded.Set(x, y, table[pictures.reduced.At(x, y) & 0x0F]);
+    // The thumbnail: each pixel the mean of a 4 x 4 block of the reduced picture in its
+    // table's colours.
+    constexpr int Block = CanvasWidth / ThumbnailWidth;
+    static_assert(Block * ThumbnailHeight == CanvasHeight);
+    imaging::RgbaImage thumbnail = imaging::RgbaImage::Filled(ThumbnailWidth, ThumbnailHeight, {});
+    for (int ty = 0; ty < ThumbnailHeight; ++ty) {
+        for (int tx = 0; tx < ThumbnailWidth; ++tx) {
+            int red = 0;
+            int green = 0;
+            int blue = 0;
+            for (int y = Block * ty; y < Block * (ty + 1); ++y) {
+                for (int x = Block * tx; x < Block * (tx + 1); ++x) {
+                    const cdg::ColourValue c = pictures.table[pictures.reduced.At(x, y) & 0x0F];
+                    red += cdg::RedOf(c);
+                    green += cdg::GreenOf(c);
+                    blue += cdg::BlueOf(c);
+                }
+            }
+            constexpr int Pixels = Block * Block;
+            thumbnail.Set(tx, ty,
+                          {static_cast<std::uint8_t>((red + Pixels / 2) / Pixels),
+                           static_cast<std::uint8_t>((green + Pixels / 2) / Pixels),
+                           static_cast<std::uint8_t>((blue + Pixels / 2) / Pixels)});
         }
     }
-    pictures.thumbnail = imaging::Resize(expanded, ThumbnailWidth, ThumbnailHeight);
+    pictures.thumbnail = std::move(thumbnail);
 }
 
 }  // namespace slides
