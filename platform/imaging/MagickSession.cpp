@@ -15,6 +15,10 @@ void EnsureMagick() {
         MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, 30000);
         MagickLib::SetMagickResourceLimit(MagickLib::HeightResource, 30000);
         MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, 120000000);
+        // One thread (this also holds for the quantiser, which shares the OpenMP
+        // runtime): pictures of a slide show are small, and worker threads spinning on a
+        // busy machine made a 50-slide show four times slower.
+        MagickLib::SetMagickResourceLimit(MagickLib::ThreadsResource, 1);
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // GraphicsMagick wants one initialisation per process before any other call; every
-// entry point of this layer that touches it calls EnsureMagick first.
+// entry point of this layer that touches it, or the quantiser, calls EnsureMagick first.
 
 namespace imaging {
 

@@ -7,6 +7,7 @@
 
 #include "platform/imaging/ColourReduction.h"
 #include "platform/imaging/ImageFile.h"
+#include "platform/imaging/MagickSession.h"
 
 namespace imaging {
 namespace {
@@ -74,6 +75,7 @@ std::vector<Rgb> OptimisedTable(std::span<const RgbaImage* const> pictures, int 
     if (pictures.empty()) {
         return table;
     }
+    EnsureMagick();  // it also sets the thread count of the runtime both libraries share
     const std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), colours) != LIQ_OK) {
         throw ImageError("the colour quantiser cannot be set up");
