@@ -26,6 +26,7 @@ int RunAnalyse(const VerbArguments& args);
 int RunPalette(const VerbArguments& args);
 int RunCls(const VerbArguments& args);
 int RunRename(const VerbArguments& args);
+int RunShow(const VerbArguments& args);
 
 extern const char* const RenderUsage;
 extern const char* const BinUsage;
@@ -36,6 +37,7 @@ extern const char* const AnalyseUsage;
 extern const char* const PaletteUsage;
 extern const char* const ClsUsage;
 extern const char* const RenameUsage;
+extern const char* const ShowUsage;
 
 // Every verb, in the order the overview lists them.
 inline const Verb Verbs[] = {
@@ -48,6 +50,8 @@ inline const Verb Verbs[] = {
      RunPalette},
     {"cls", "save a clear-screen file", ClsUsage, RunCls},
     {"rename", "rename a folder's tracks between .cdg and .bin", RenameUsage, RunRename},
+    {"show", "make a slide show from images and build it into a .cdg or .bin track", ShowUsage,
+     RunShow},
     {"audio", "play a sound through the player's pipeline into a WAV file", AudioUsage, RunAudio},
 };
 

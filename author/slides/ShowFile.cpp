@@ -1,0 +1,165 @@
+#include "author/slides/ShowFile.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "author/slides/EffectNames.h"
+#include "author/slides/ImagePreparation.h"
+#include "author/slides/ShowPaths.h"
+#include "cdg/BinaryFile.h"
+#include "cdg/Refused.h"
+
+namespace slides {
+namespace {
+
+constexpr std::string_view Header = "[Slideshow]";
+// No line of a slide show file comes near this; a longer one is not a slide show file.
+constexpr std::size_t MaxLineBytes = 65536;
+
+// Lines ended by CR LF, CR or LF, read a block at a time.
+class LineReader {
+public:
+    explicit LineReader(const std::filesystem::path& path)
+        : file_(cdg::BinaryFile::OpenRead(path)) {}
+
+    // The next line, or nothing at the end of the file.
+    std::optional<std::string> Next() {
+        int c = Get();
+        if (c < 0) {
+            return std::nullopt;
+        }
+        std::string line;
+        while (c >= 0 && c != '\r' && c != '\n') {
+            if (line.size() >= MaxLineBytes) {
+                throw cdg::Refused(std::string(NotValidFileMessage));
+            }
+            line.push_back(static_cast<char>(c));
+            c = Get();
+        }
+        if (c == '\r' && Peek() == '\n') {
+            Get();
+        }
+        return line;
+    }
+
+    std::string Required() {
+        std::optional<std::string> line = Next();
+        if (!line) {
+            throw cdg::Refused(std::string(NotValidFileMessage));
+        }
+        return std::move(*line);
+    }
+
+private:
+    int Peek() {
+        if (next_ == end_) {
+            end_ = file_.ReadAt(offset_, buffer_);
+            offset_ += end_;
+            next_ = 0;
+        }
+        return next_ < end_ ? buffer_[next_] : -1;
+    }
+    int Get() {
+        const int c = Peek();
+        if (c >= 0) {
+            ++next_;
+        }
+        return c;
+    }
+
+    cdg::BinaryFile file_;
+    std::array<std::uint8_t, 16384> buffer_{};
+    std::size_t next_ = 0;
+    std::size_t end_ = 0;
+    std::uint64_t offset_ = 0;
+};
+
+// A whole number alone on its line, blanks allowed around it.
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text = text.substr(first, last - first + 1);
+    std::size_t i = text.front() == '-' || text.front() == '+' ? 1 : 0;
+    if (i == text.size() || text.size() - i > 9) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return text.front() == '-' ? -value : value;
+}
+
+void ReadFields(LineReader& reader, Slide& slide, int fields,
+                const std::filesystem::path& showFile) {
+    for (int field = 0; field < fields; ++field) {
+        const std::string line = reader.Required();
+        if (field == ImagePathField) {
+            slide.SetImagePath(MakeAbsolutePath(line, showFile));
+        } else if (field == EffectField) {
+            slide.SetEffect(EffectFromFileText(line));
+        } else {
+            slide.SetText(field, line);
+        }
+    }
+}
+
+}  // namespace
+
+void SaveShow(const SlideList& list, const std::filesystem::path& path) {
+    std::string text;
+    const auto line = [&text](std::string_view value) {
+        text.append(value);
+        text.append("\r\n");
+    };
+    line(Header);
+    line(std::to_string(list.Count()));
+    line(std::to_string(FieldCount));
+    for (int n = 0; n < list.Count(); ++n) {
+        for (int field = 0; field < FieldCount; ++field) {
+            line(field == ImagePathField ? MakeRelativePath(list[n].ImagePath(), path)
+                                         : list[n].Text(field));
+        }
+    }
+    cdg::BinaryFile file = cdg::BinaryFile::Create(path);
+    file.Append(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    file.Close();
+}
+
+void LoadShow(SlideList& list, const std::filesystem::path& path) {
+    LineReader reader(path);
+    const std::optional<std::string> header = reader.Next();
+    if (!header || !SameName(*header, Header)) {
+        throw cdg::Refused(std::string(NotValidFileMessage));
+    }
+    list.SelectAll();
+    list.RemoveSelected();
+
+    const std::optional<std::int64_t> slides = WholeNumber(reader.Required());
+    const std::optional<std::int64_t> fields = WholeNumber(reader.Required());
+    if (!slides || !fields || *fields < 0 || *fields > FieldCount) {
+        throw cdg::Refused(std::string(NotValidFileMessage));
+    }
+    // Slides are added as their lines arrive: the count sizes nothing.
+    for (std::int64_t i = 0; i < *slides; ++i) {
+        const int n = i == 0 ? 0 : list.AppendSlide(list.NewSlide(list[list.Current()]));
+        try {
+            ReadFields(reader, list[n], static_cast<int>(*fields), path);
+        } catch (const cdg::Refused&) {
+            CreateAllPix(list[n]);  // what was read of it stays, with pictures to match
+            list.SetCurrent(n);
+            throw;
+        }
+        CreateAllPix(list[n]);
+    }
+    list.SetCurrent(list.Last());
+}
+
+}  // namespace slides

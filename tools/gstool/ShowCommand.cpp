@@ -1,0 +1,238 @@
+// gstool show new / build / effects: slide shows from image files to CD+G tracks.
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "author/slides/BlockOrder.h"
+#include "author/slides/EffectNames.h"
+#include "author/slides/ImagePreparation.h"
+#include "author/slides/PaletteOptimiser.h"
+#include "author/slides/ShowCompiler.h"
+#include "author/slides/ShowFile.h"
+#include "cdg/BinaryFile.h"
+#include "cdg/FileKind.h"
+#include "cdg/PackTime.h"
+#include "cdg/Refused.h"
+#include "tools/gstool/Arguments.h"
+#include "tools/gstool/Commands.h"
+#include "tools/gstool/TerminalProgress.h"
+
+namespace gstool {
+
+const char* const ShowUsage =
+    "usage: gstool show new IMAGE... -o SHOW.shw [--effect NAME] [--view PACKS]\n"
+    "                       [--palette own|shared] [--effects DIR]\n"
+    "       gstool show build SHOW.shw -o OUT.cdg|OUT.bin [--wav F.wav] [--leadin PACKS]\n"
+    "                       [--size min|add|fixed] [--size-time PACKS] [--effects DIR]\n"
+    "       gstool show effects [--effects DIR]\n"
+    "  new: a slide show file with slide 0 (a black opening screen) and one slide per\n"
+    "  image (bmp, gif, jpg, pcx, pic, png, tga, tif) with the defaults of a new slide;\n"
+    "  --effect and --view (packs, 300 a second) set every image slide's effect and\n"
+    "  viewing time. Each image slide gets its own optimised 16-colour palette, or with\n"
+    "  --palette shared one palette for all slides (no colour jump while one slide\n"
+    "  gives way to the next).\n"
+    "  build: the show as a .cdg, or as a .bin with silence or the audio of a 44100 Hz\n"
+    "  16-bit stereo WAV (then OUT must be a .bin). --leadin: empty packs before the\n"
+    "  opening screen (default 0). --size: min (default), add (--size-time more packs\n"
+    "  after the show) or fixed (empty packs up to --size-time packs); --size-time\n"
+    "  defaults to 3000 (10 seconds).\n"
+    "  effects: the names --effect takes.\n"
+    "  --effects: the folder of effect files (NAME.gsf), by default FX beside gstool.\n";
+
+namespace {
+
+// Reports each slide being drawn on the terminal's progress line.
+class ShowTerminalProgress final : public slides::ShowProgress {
+public:
+    void SetRange(int first, int last) override { bar_.SetRange(first, last); }
+    void SetValue(int value) override { value_ = value; }
+    void ShowLabel(std::string_view label) override {
+        bar_.ShowSource(label);
+        bar_.SetValue(value_);
+    }
+
+private:
+    TerminalProgress bar_;
+    int value_ = 0;
+};
+
+std::filesystem::path EffectsFolder(const Arguments& parsed) {
+    if (const auto folder = parsed.Value("--effects")) {
+        return *folder;
+    }
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("FX") : self.parent_path() / "FX";
+}
+
+std::int32_t PacksOption(const Arguments& parsed, const std::string& option,
+                         std::int32_t fallback) {
+    const auto text = parsed.Value(option);
+    if (!text) {
+        return fallback;
+    }
+    const long long packs = Arguments::ParseInteger(option, *text);
+    if (packs < 0 || packs > 0x7FFFFFFF) {
+        throw UsageError(option + " needs a number of packs from 0");
+    }
+    return static_cast<std::int32_t>(packs);
+}
+
+void CheckKind(const std::string& path, std::initializer_list<std::string_view> kinds) {
+    const std::string kind = cdg::GetExtension(path);
+    for (const std::string_view wanted : kinds) {
+        if (kind == wanted) {
+            return;
+        }
+    }
+    throw cdg::Refused("Not a Valid File:\n" + path);
+}
+
+// The chooser's spelling of a known effect name; any other name is an effect file's.
+std::string EffectName(const std::string& wanted, const std::filesystem::path& folder) {
+    for (const std::string& name : slides::ListEffects(folder)) {
+        if (slides::SameName(name, wanted)) {
+            return name;
+        }
+    }
+    throw UsageError("unknown effect \"" + wanted + "\" (gstool show effects lists them)");
+}
+
+void WarnUnreadable(const slides::Slide& slide) {
+    if (slide.HasImage() && !slide.pictures.imageRead) {
+        std::cerr << "gstool show: cannot read " << slide.ImagePath()
+                  << "; it shows as an empty slide\n";
+    }
+}
+
+int New(const std::vector<std::string>& args) {
+    const Arguments parsed(args, {"-o", "--effect", "--view", "--palette", "--effects"}, {});
+    if (parsed.Positional().empty()) {
+        throw UsageError("show new needs at least one image");
+    }
+    const auto output = parsed.Value("-o");
+    if (!output) {
+        throw UsageError("show new needs -o SHOW.shw");
+    }
+    const std::string palette = parsed.Value("--palette").value_or("own");
+    if (palette != "own" && palette != "shared") {
+        throw UsageError("--palette takes own or shared");
+    }
+    const std::filesystem::path folder = EffectsFolder(parsed);
+    std::optional<std::string> effect;
+    if (const auto name = parsed.Value("--effect")) {
+        effect = EffectName(*name, folder);
+        if (slides::SameName(*effect, slides::ClearScreenEffect)) {
+            throw UsageError("a Clear Screen slide takes no image");
+        }
+    }
+    const std::int32_t view = PacksOption(parsed, "--view", slides::DefaultViewingTime);
+    CheckKind(*output, {"shw"});
+    for (const std::string& image : parsed.Positional()) {
+        if (!cdg::IsExistingFile(image)) {
+            throw cdg::Refused("Not a Valid File:\n" + image);
+        }
+    }
+
+    slides::SlideList list(folder);
+    for (const std::string& image : parsed.Positional()) {
+        const int n = list.AppendSlide(list.NewSlide(list[list.Current()]));
+        slides::Slide& slide = list[n];
+        slide.SetImagePath(std::filesystem::absolute(image).lexically_normal().string());
+        if (effect) {
+            slide.SetEffect(*effect);
+        }
+        slide.SetNumber(slides::ViewingTimeField, view);
+        slides::CreateAllPix(slide);
+        WarnUnreadable(slide);
+    }
+    if (palette == "shared") {
+        slides::OptimisePalette(list, true);
+    } else {
+        for (int n = 1; n < list.Count(); ++n) {
+            list.SetCurrent(n);
+            slides::OptimisePalette(list, false);
+        }
+    }
+    slides::SaveShow(list, *output);
+    return ExitOk;
+}
+
+int Build(const std::vector<std::string>& args) {
+    const Arguments parsed(args, {"-o", "--wav", "--leadin", "--size", "--size-time", "--effects"},
+                           {});
+    if (parsed.Positional().size() != 1) {
+        throw UsageError("show build takes one slide show file");
+    }
+    const std::string show = parsed.Positional().front();
+    const auto output = parsed.Value("-o");
+    if (!output) {
+        throw UsageError("show build needs -o OUT.cdg or -o OUT.bin");
+    }
+    const std::string wav = parsed.Value("--wav").value_or("");
+    slides::ShowSettings settings;
+    settings.leadIn = PacksOption(parsed, "--leadin", 0);
+    settings.sizeTime =
+        PacksOption(parsed, "--size-time", static_cast<std::int32_t>(slides::DefaultSizeTime));
+    const std::string size = parsed.Value("--size").value_or("min");
+    if (size == "min") {
+        settings.size = slides::SizeOption::Minimum;
+    } else if (size == "add") {
+        settings.size = slides::SizeOption::AddTime;
+    } else if (size == "fixed") {
+        settings.size = slides::SizeOption::FixedLength;
+    } else {
+        throw UsageError("--size takes min, add or fixed");
+    }
+    CheckKind(show, {"shw"});
+    CheckKind(*output, {"cdg", "bin"});
+    if (!wav.empty() && cdg::GetExtension(*output) != "bin") {
+        throw UsageError("a show with audio is a .bin");
+    }
+
+    slides::SlideList list(EffectsFolder(parsed));
+    slides::LoadShow(list, show);
+    for (int n = 0; n < list.Count(); ++n) {
+        WarnUnreadable(list[n]);
+    }
+    std::uint32_t packs = 0;
+    {
+        ShowTerminalProgress progress;
+        packs = slides::BuildShow(list, settings, *output, wav, &progress);
+    }
+    std::cout << "Length : " << cdg::PackTimeText(packs, "xyz") << " (" << packs << " packs)\n";
+    return ExitOk;
+}
+
+int Effects(const std::vector<std::string>& args) {
+    const Arguments parsed(args, {"--effects"}, {});
+    if (!parsed.Positional().empty()) {
+        throw UsageError("show effects takes no files");
+    }
+    for (const std::string& name : slides::ListEffects(EffectsFolder(parsed))) {
+        std::cout << name << "\n";
+    }
+    return ExitOk;
+}
+
+}  // namespace
+
+int RunShow(const VerbArguments& args) {
+    if (args.empty()) {
+        throw UsageError("show needs new, build or effects");
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args.front() == "new") {
+        return New(rest);
+    }
+    if (args.front() == "build") {
+        return Build(rest);
+    }
+    if (args.front() == "effects") {
+        return Effects(rest);
+    }
+    throw UsageError("unknown show command " + args.front());
+}
+
+}  // namespace gstool
