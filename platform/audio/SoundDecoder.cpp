@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -16,10 +17,16 @@ namespace audio {
 namespace {
 
 constexpr int IoBufferBytes = 32768;
-// Beyond what any recording uses; a header that claims more is damaged, and a resampler
-// built for it would need gigabytes.
+// Beyond what any recording uses; a header that claims more (or less) is damaged, and a
+// resampler built for it would need gigabytes.
+constexpr int MinSampleRate = 1000;
 constexpr int MaxSampleRate = 384000;
 constexpr int MaxChannels = 64;
+// No real format's frame comes near this many samples (FLAC's largest is 65535); a damaged
+// file must not make the decoder hand us gigabytes.
+constexpr int MaxFrameSamples = 1 << 20;
+// Frames are converted in slices of this many input samples, so buffers stay small.
+constexpr int SliceSamples = 16384;
 
 struct FormatCloser {
     void operator()(AVFormatContext* fmt) const { avformat_close_input(&fmt); }
@@ -159,7 +166,8 @@ bool OpenStreams(SoundDecoder::State& s) {
     if (!s.codec || avcodec_parameters_to_context(s.codec.get(), stream->codecpar) < 0) {
         return false;
     }
-    if (avcodec_open2(s.codec.get(), codec, nullptr) < 0 || s.codec->sample_rate <= 0 ||
+    s.codec->max_samples = MaxFrameSamples;
+    if (avcodec_open2(s.codec.get(), codec, nullptr) < 0 || s.codec->sample_rate < MinSampleRate ||
         s.codec->sample_rate > MaxSampleRate || s.codec->ch_layout.nb_channels <= 0 ||
         s.codec->ch_layout.nb_channels > MaxChannels) {
         return false;
@@ -202,9 +210,9 @@ void Append(SoundDecoder::State& s, int frames) {
     s.right.insert(s.right.end(), s.convertRight.begin(), s.convertRight.begin() + frames);
 }
 
-void ConvertWith(SoundDecoder::State& s, const AVFrame* frame) {
-    const int inFrames = frame != nullptr ? frame->nb_samples : 0;
-    const int capacity = swr_get_out_samples(s.swr.get(), inFrames) + 32;
+// Converts `count` input samples from `offset` of the frame (none: the resampler's tail).
+void ConvertSlice(SoundDecoder::State& s, const AVFrame* frame, int offset, int count) {
+    const int capacity = swr_get_out_samples(s.swr.get(), count) + 32;
     if (capacity <= 0) {
         return;
     }
@@ -212,21 +220,41 @@ void ConvertWith(SoundDecoder::State& s, const AVFrame* frame) {
     s.convertRight.resize(static_cast<std::size_t>(capacity));
     std::uint8_t* out[2] = {reinterpret_cast<std::uint8_t*>(s.convertLeft.data()),
                             reinterpret_cast<std::uint8_t*>(s.convertRight.data())};
-    const int made = swr_convert(
-        s.swr.get(), out, capacity,
-        frame != nullptr ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
-        inFrames);
+    std::array<const std::uint8_t*, MaxChannels> in{};
+    if (frame != nullptr) {
+        const auto format = static_cast<AVSampleFormat>(frame->format);
+        const int bytes = av_get_bytes_per_sample(format);
+        const bool planar = av_sample_fmt_is_planar(format) != 0;
+        const int planes = planar ? frame->ch_layout.nb_channels : 1;
+        const int step = planar ? bytes : bytes * frame->ch_layout.nb_channels;
+        for (int p = 0; p < planes; ++p) {
+            in[static_cast<std::size_t>(p)] =
+                frame->extended_data[p] + static_cast<std::ptrdiff_t>(offset) * step;
+        }
+    }
+    const int made =
+        swr_convert(s.swr.get(), out, capacity, frame != nullptr ? in.data() : nullptr, count);
     if (made > 0) {
         Append(s, made);
+    }
+}
+
+void ConvertWith(SoundDecoder::State& s, const AVFrame* frame) {
+    if (frame == nullptr) {
+        ConvertSlice(s, nullptr, 0, 0);
+        return;
+    }
+    for (int offset = 0; offset < frame->nb_samples; offset += SliceSamples) {
+        ConvertSlice(s, frame, offset, std::min(SliceSamples, frame->nb_samples - offset));
     }
 }
 
 // Converts one decoded frame (or, with none, what the resampler still holds).
 void Convert(SoundDecoder::State& s, const AVFrame* frame) {
     if (frame != nullptr) {
-        if (frame->nb_samples <= 0 || frame->extended_data == nullptr || frame->sample_rate <= 0 ||
-            frame->sample_rate > MaxSampleRate || frame->ch_layout.nb_channels <= 0 ||
-            frame->ch_layout.nb_channels > MaxChannels) {
+        if (frame->nb_samples <= 0 || frame->extended_data == nullptr ||
+            frame->sample_rate < MinSampleRate || frame->sample_rate > MaxSampleRate ||
+            frame->ch_layout.nb_channels <= 0 || frame->ch_layout.nb_channels > MaxChannels) {
             return;
         }
         const bool same = s.swr && frame->format == s.swrFormat &&
