@@ -7,8 +7,8 @@
 namespace gstool {
 
 Arguments::Arguments(const std::vector<std::string>& args,
-                     const std::set<std::string>& valueOptions,
-                     const std::set<std::string>& flags) {
+                     const std::set<std::string>& valueOptions, const std::set<std::string>& flags,
+                     const std::set<std::string>& repeatable) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -16,6 +16,11 @@ Arguments::Arguments(const std::vector<std::string>& args,
             positional_.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (repeatable.count(arg) != 0) {
+            if (i + 1 >= args.size()) {
+                throw UsageError(arg + " needs a value");
+            }
+            repeated_[arg].push_back(args[++i]);
         } else if (valueOptions.count(arg) != 0) {
             if (i + 1 >= args.size()) {
                 throw UsageError(arg + " needs a value");
@@ -38,6 +43,11 @@ std::optional<std::string> Arguments::Value(const std::string& option) const {
         return std::nullopt;
     }
     return found->second;
+}
+
+std::vector<std::string> Arguments::Values(const std::string& option) const {
+    const auto found = repeated_.find(option);
+    return found == repeated_.end() ? std::vector<std::string>{} : found->second;
 }
 
 long long Arguments::ParseInteger(const std::string& option, const std::string& text) {

@@ -24,11 +24,14 @@ class Arguments {
 public:
     // valueOptions take the next argument as their value; flags take none. Anything
     // else that starts with "-" is a usage error.
+    // Options in `repeatable` may be given more than once (see Values).
     Arguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
-              const std::set<std::string>& flags);
+              const std::set<std::string>& flags, const std::set<std::string>& repeatable = {});
 
     const std::vector<std::string>& Positional() const { return positional_; }
     std::optional<std::string> Value(const std::string& option) const;
+    // Every value of a repeatable option, in the order given.
+    std::vector<std::string> Values(const std::string& option) const;
     bool Flag(const std::string& flag) const { return flags_.count(flag) != 0; }
 
     // Parsers of option values; a malformed value is a usage error.
@@ -38,6 +41,7 @@ public:
 private:
     std::vector<std::string> positional_;
     std::map<std::string, std::string> values_;
+    std::map<std::string, std::vector<std::string>> repeated_;
     std::set<std::string> flags_;
 };
 

@@ -21,6 +21,7 @@ int RunRender(const VerbArguments& args);
 int RunBin(const VerbArguments& args);
 int RunAudio(const VerbArguments& args);
 int RunInfo(const VerbArguments& args);
+int RunPlay(const VerbArguments& args);
 int RunSeq(const VerbArguments& args);
 int RunAnalyse(const VerbArguments& args);
 int RunPalette(const VerbArguments& args);
@@ -32,6 +33,7 @@ extern const char* const RenderUsage;
 extern const char* const BinUsage;
 extern const char* const AudioUsage;
 extern const char* const InfoUsage;
+extern const char* const PlayUsage;
 extern const char* const SeqUsage;
 extern const char* const AnalyseUsage;
 extern const char* const PaletteUsage;
@@ -42,6 +44,7 @@ extern const char* const ShowUsage;
 // Every verb, in the order the overview lists them.
 inline const Verb Verbs[] = {
     {"info", "what the player makes of a track: packs, audio segments, length", InfoUsage, RunInfo},
+    {"play", "play a track through the player's transport, without a window", PlayUsage, RunPlay},
     {"render", "the screen of a track at a pack or time, as a PNG", RenderUsage, RunRender},
     {"bin", "create a .bin track from .cdg and WAV files, or extract them again", BinUsage, RunBin},
     {"seq", "build a sequence of tracks over a base file into one track", SeqUsage, RunSeq},

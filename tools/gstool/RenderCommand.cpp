@@ -1,8 +1,5 @@
 // gstool render: the screen of a track after a given pack, as a PNG.
 
-#include <QImage>
-#include <QString>
-
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +15,7 @@
 #include "player/engine/TrackPaths.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
+#include "tools/gstool/PngFile.h"
 
 namespace gstool {
 
@@ -158,11 +156,7 @@ int RunRender(const VerbArguments& args) {
 
     const cdg::RgbImage picture = request.full ? Enlarge(cdg::RenderMemory(state), request.zoom)
                                                : cdg::RenderVisible(state, request.zoom);
-    const QImage image(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
-                       QImage::Format_RGB888);
-    if (!image.save(QString::fromStdString(request.output), "PNG")) {
-        throw cdg::Refused("Could not write " + request.output);
-    }
+    WritePng(picture, request.output);
     std::cout << request.output << ": " << picture.width << " x " << picture.height
               << " after pack " << decoded << "\n";
     return ExitOk;
