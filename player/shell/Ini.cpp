@@ -1,0 +1,126 @@
+#include "player/shell/Ini.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+
+#include "player/shell/FileIO.h"
+#include "player/shell/SettingsPaths.h"
+
+namespace shell {
+
+namespace {
+
+const QString CannotWriteTitle = QStringLiteral("Cannot Write to Settings File");
+
+std::string NormalKey(const std::string& key) {
+    return QString::fromUtf8(key).trimmed().toLower().toStdString();
+}
+
+// A file that cannot be decoded reads as an empty one.
+QString ReadText(const QString& path, bool fixLineEnds) {
+    try {
+        return clsFileIO::FileRead(path, fixLineEnds);
+    } catch (const FileIOError&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+clsINI::clsINI(WarningSink warn) : warn_(std::move(warn)) {
+    if (!warn_) {
+        warn_ = [](const QString& title, const QString& text) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        };
+    }
+}
+
+QString clsINI::DataFilePath() const {
+    return SettingsFolder() + QStringLiteral("data_") + QString::fromStdString(storeName_) +
+           QStringLiteral(".ini");
+}
+
+QString clsINI::SharedFilePath() const {
+    return SettingsFolder() + QStringLiteral("gs.ini");
+}
+
+void clsINI::LoadSettings(const std::string& storeName) {
+    storeName_ = storeName;
+    entries_.clear();
+    const QString text = ReadText(DataFilePath(), false);
+    if (text.isEmpty()) {
+        ImportSharedSection(storeName);
+        return;
+    }
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        const QStringList parts = (line + QStringLiteral("\t\t")).split(QLatin1Char('\t'));
+        SetSetting(parts[0].toStdString(), parts[1].toStdString());
+    }
+}
+
+void clsINI::ImportSharedSection(const std::string& storeName) {
+    storeName_ = storeName;
+    entries_.clear();
+    const QString header =
+        (QStringLiteral("[") + QString::fromStdString(storeName) + QStringLiteral("]")).toLower();
+    bool inside = false;
+    // Lines that end in LF alone (a file edited here) read like CR LF lines.
+    for (const QString& line : ReadText(SharedFilePath(), true).split(QStringLiteral("\r\n"))) {
+        const QStringList parts = (line + QStringLiteral("==")).split(QLatin1Char('='));
+        if (parts[0].startsWith(QLatin1Char('['))) {
+            inside = parts[0].toLower() == header;
+        } else if (inside) {
+            SetSetting(parts[0].toStdString(), parts[1].toStdString());
+        }
+    }
+}
+
+void clsINI::SetSetting(const std::string& key, const std::string& value) {
+    const std::string normal = NormalKey(key);
+    if (normal.empty())
+        return;  // could never be read or written
+    std::erase_if(entries_, [&](const auto& entry) { return entry.first == normal; });
+    const auto next = std::find_if(entries_.begin(), entries_.end(),
+                                   [&](const auto& entry) { return entry.first > normal; });
+    entries_.insert(next, {normal, value});
+}
+
+std::string clsINI::GetSetting(const std::string& key, const std::string& fallback) {
+    const std::string normal = NormalKey(key);
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const auto& entry) { return entry.first == normal; });
+    return found == entries_.end() ? fallback : found->second;
+}
+
+void clsINI::SetSettingRelative(const std::string& key, const std::string& path) {
+    SetSetting(key, MakeRelativePath(DataFilePath(), QString::fromStdString(path)).toStdString());
+}
+
+std::string clsINI::GetSettingRelative(const std::string& key, const std::string& fallback) {
+    const std::string value = GetSetting(key, fallback);
+    if (value.empty())
+        return {};
+    return MakeAbsolutePath(DataFilePath(), QString::fromStdString(value)).toStdString();
+}
+
+void clsINI::SaveSettings() {
+    QString text;
+    for (const auto& [key, value] : entries_) {
+        if (key.empty() || value.empty())
+            continue;
+        text += QString::fromStdString(key) + QLatin1Char('\t') + QString::fromStdString(value) +
+                QStringLiteral("\r\n");
+    }
+    const QString path = DataFilePath();
+    clsFileIO file;
+    QString error = file.WriteOpen(path, TextEncoding::Utf8);
+    if (error.isEmpty()) {
+        file.WriteData(text);
+        error = file.WriteClose();  // the old file stays whole unless all of this landed
+    }
+    if (!error.isEmpty())
+        warn_(CannotWriteTitle, path + QStringLiteral("\r\n\r\n") + error);
+}
+
+}  // namespace shell

@@ -1,0 +1,46 @@
+#pragma once
+// The player's settings store: key and value texts kept in memory in ascending key order
+// and written whole to `data_<store>.ini` in the settings folder (one "key TAB value" line
+// each, CR LF, UTF-8). A store whose file is empty or missing takes over its section of
+// the older shared `gs.ini` once.
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "player/engine/SettingsStore.h"
+
+namespace shell {
+
+class clsINI final : public engine::SettingsStore {
+public:
+    // Shown when the file cannot be written: a title and a text. The player shows a
+    // message box; without one the warning goes to standard error.
+    using WarningSink = std::function<void(const QString& title, const QString& text)>;
+
+    explicit clsINI(WarningSink warn = {});
+
+    void LoadSettings(const std::string& storeName);
+    void SaveSettings() override;
+    // Keys are trimmed and found regardless of letter case; values are kept exactly.
+    void SetSetting(const std::string& key, const std::string& value) override;
+    std::string GetSetting(const std::string& key, const std::string& fallback) override;
+    // Paths inside the settings folder are stored relative to it.
+    void SetSettingRelative(const std::string& key, const std::string& path);
+    std::string GetSettingRelative(const std::string& key, const std::string& fallback);
+
+    QString DataFilePath() const;
+    QString SharedFilePath() const;
+    const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }
+
+private:
+    void ImportSharedSection(const std::string& storeName);
+
+    WarningSink warn_;
+    std::string storeName_;
+    std::vector<std::pair<std::string, std::string>> entries_;  // ascending by key
+};
+
+}  // namespace shell

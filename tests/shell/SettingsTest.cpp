@@ -1,0 +1,226 @@
+// The settings store, its import from the shared file, relative paths, the shared profile
+// file, and settings that survive a restart of the transport.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "player/engine/Transport.h"
+#include "player/engine/TransportHost.h"
+#include "player/shell/Ini.h"
+#include "player/shell/SettingsPaths.h"
+#include "player/shell/SharedProfile.h"
+#include "tests/support/FakeAudioPlayer.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using shell::clsINI;
+using testing_support::Bytes;
+
+Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+std::string TextOf(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    SettingsTest() {
+        const char* old = std::getenv("APPDATA");
+        if (old)
+            oldAppData_ = old;
+        hadAppData_ = old != nullptr;
+        setenv("APPDATA", dir.Path().c_str(), 1);
+        shell::CreateSettingsFolder();
+    }
+    ~SettingsTest() override {
+        if (hadAppData_) {
+            setenv("APPDATA", oldAppData_.c_str(), 1);
+        } else {
+            unsetenv("APPDATA");
+        }
+    }
+    std::string Folder() const { return dir.File("Glowsmith/"); }
+    void WriteData(const std::string& text) {
+        testing_support::WriteBytes(Folder() + "data_player.ini", Text(text));
+    }
+    void WriteShared(const std::string& text) {
+        testing_support::WriteBytes(Folder() + "gs.ini", Text(text));
+    }
+    std::string SavedData() {
+        return TextOf(testing_support::ReadBytes(Folder() + "data_player.ini"));
+    }
+
+    testing_support::TempDir dir;
+    std::vector<std::pair<QString, QString>> warnings;
+    clsINI ini{
+        [this](const QString& title, const QString& text) { warnings.emplace_back(title, text); }};
+
+private:
+    std::string oldAppData_;
+    bool hadAppData_ = false;
+};
+
+TEST_F(SettingsTest, SettingsFolderFollowsTheEnvironment) {
+    EXPECT_EQ(shell::SettingsFolder().toStdString(), Folder());
+    EXPECT_TRUE(std::filesystem::is_directory(Folder()));
+}
+
+TEST_F(SettingsTest, LoadsLinesByTheKeyRules) {
+    WriteData(
+        "Zoom\t3\r\nvolume\r\nspeed\t5\tx\r\n  Balance  \t -7 \r\n\r\nlastplayed\t/m/a b.cdg");
+    ini.LoadSettings("player");
+    struct Case {
+        std::string key, fallback, value;
+    };
+    const Case cases[] = {
+        {"ZOOM", "2", "3"},
+        {"Volume", "100", ""},  // present but empty: not the default
+        {"speed", "0", "5"},
+        {" balance ", "0", " -7 "},
+        {"LastPlayed", "", "/m/a b.cdg"},  // the last line needs no line end
+        {"KeyPitch", "0", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.GetSetting(c.key, c.fallback), c.value) << c.key;
+
+    ini.SaveSettings();
+    EXPECT_EQ(SavedData(), "balance\t -7 \r\nlastplayed\t/m/a b.cdg\r\nspeed\t5\r\nzoom\t3\r\n");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(SettingsTest, KeepsKeysSortedAndDropsEmptyValues) {
+    ini.LoadSettings("player");
+    ini.SetSetting("b", "2");
+    ini.SetSetting("a", "1");
+    ini.SetSetting("c", "3");
+    ini.SetSetting("B", "two");
+    ini.SetSetting("AudioSave", "Y");
+    ini.SaveSettings();
+    EXPECT_EQ(SavedData(), "a\t1\r\naudiosave\tY\r\nb\ttwo\r\nc\t3\r\n");
+    ini.SetSetting("AudioSave", "");
+    ini.SaveSettings();
+    EXPECT_EQ(SavedData(), "a\t1\r\nb\ttwo\r\nc\t3\r\n");
+}
+
+TEST_F(SettingsTest, TakesOverTheSharedSectionOnlyWhenTheDataFileIsEmpty) {
+    WriteShared("[Player]\r\nZoom=4\r\nLastPlayed=/m/a=b.cdg\r\nNoValue\r\n[Other]\r\nZoom=1\r\n");
+    WriteData("");
+    ini.LoadSettings("player");
+    EXPECT_EQ(ini.GetSetting("zoom", "2"), "4");
+    EXPECT_EQ(ini.GetSetting("lastplayed", ""), "/m/a");  // the value ends at the next "="
+    EXPECT_EQ(ini.GetSetting("novalue", "x"), "");
+
+    WriteShared("[player]\nZoom=5\n");  // line ends of this system work too
+    std::filesystem::remove(Folder() + "data_player.ini");
+    ini.LoadSettings("player");
+    EXPECT_EQ(ini.GetSetting("zoom", "2"), "5");
+
+    WriteData("\r\n\r\n");  // not empty: the shared file is not consulted
+    ini.LoadSettings("player");
+    EXPECT_EQ(ini.GetSetting("zoom", "2"), "2");
+}
+
+TEST_F(SettingsTest, PathsInsideTheSettingsFolderAreStoredRelative) {
+    ini.LoadSettings("player");
+    const std::string inside = Folder() + "skins/x.png";
+    ini.SetSettingRelative("skin", inside);
+    EXPECT_EQ(ini.GetSetting("skin", ""), "skins/x.png");
+    EXPECT_EQ(ini.GetSettingRelative("skin", ""), inside);
+
+    for (const std::string outside : {"/elsewhere/x.png", "C:\\x.png", "\\\\srv\\x.png"}) {
+        ini.SetSettingRelative("skin", outside);
+        EXPECT_EQ(ini.GetSettingRelative("skin", ""), outside);
+    }
+    ini.SetSetting("skin", "skins\\old.png");  // made on another system
+    EXPECT_EQ(ini.GetSettingRelative("skin", ""), Folder() + "skins/old.png");
+    EXPECT_EQ(ini.GetSettingRelative("none", "d.png"), Folder() + "d.png");
+    EXPECT_EQ(ini.GetSettingRelative("none", ""), "");
+    // Letter case counts on this system: another folder is not ours.
+    EXPECT_EQ(shell::MakeRelativePath(QStringLiteral("/s/data.ini"), QStringLiteral("/S/x.png")),
+              QStringLiteral("/S/x.png"));
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeWrittenWarnsAndKeepsTheSettings) {
+    ini.LoadSettings("player");
+    ini.SetSetting("zoom", "3");
+    std::filesystem::create_directory(Folder() + "data_player.ini");  // in the way
+    ini.SaveSettings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].first, QStringLiteral("Cannot Write to Settings File"));
+    EXPECT_TRUE(warnings[0].second.startsWith(
+        QString::fromStdString(Folder() + "data_player.ini\r\n\r\n")));
+    std::filesystem::remove(Folder() + "data_player.ini");
+    ini.SaveSettings();  // a later save tries again
+    EXPECT_EQ(SavedData(), "zoom\t3\r\n");
+}
+
+TEST_F(SettingsTest, SharedProfileKeepsEverythingElse) {
+    WriteShared(
+        "; made by hand\r\n[Classic]\r\npicFile = "
+        "/p/a.png\r\nwavFile=\"/w/b.wav\"\r\n\r\n[Player]\r\nPlayerPath=/x\r\n");
+    EXPECT_EQ(shell::GetClassicValue(QStringLiteral("PICFILE"), QString()),
+              QStringLiteral("/p/a.png"));
+    EXPECT_EQ(shell::GetClassicValue(QStringLiteral("wavFile"), QString()),
+              QStringLiteral("/w/b.wav"));
+    EXPECT_EQ(
+        shell::GetProfileValue(QStringLiteral("player"), QStringLiteral("PlayerPath"), QString()),
+        QStringLiteral("/x"));
+    EXPECT_EQ(shell::GetClassicValue(QStringLiteral("none"), QStringLiteral("d")),
+              QStringLiteral("d"));
+
+    ASSERT_TRUE(shell::PutClassicValue(QStringLiteral("picFile"), QStringLiteral("/p/c.png")));
+    ASSERT_TRUE(shell::PutClassicValue(QStringLiteral("seqFile"), QStringLiteral("/s.seq")));
+    ASSERT_TRUE(
+        shell::PutProfileValue(QStringLiteral("New"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_EQ(
+        TextOf(testing_support::ReadBytes(Folder() + "gs.ini")),
+        "; made by "
+        "hand\r\n[Classic]\r\npicFile=/p/c.png\r\nwavFile=\"/w/b.wav\"\r\nseqFile=/s.seq\r\n\r\n"
+        "[Player]\r\nPlayerPath=/x\r\n[New]\r\nk=v\r\n");
+
+    const QString longValue(300, QLatin1Char('v'));
+    ASSERT_TRUE(shell::PutClassicValue(QStringLiteral("long"), longValue));
+    EXPECT_EQ(shell::GetClassicValue(QStringLiteral("long"), QString()), longValue.left(254));
+}
+
+class NullHost final : public engine::TransportHost {
+public:
+    void ShowPosition(int, bool, std::optional<int>) override {}
+    void ShowSoundValues(const engine::SoundValues&) override {}
+    void ShowSettingText(engine::SoundSetting, const std::string&) override {}
+    void ShowStatusText(const std::string&) override {}
+    void TrackClosed() override {}
+    void PaintDisplay() override {}
+    int NearestZoom() override { return 4; }
+};
+
+TEST_F(SettingsTest, PlayerSettingsSurviveARestart) {
+    {
+        testing_support::FakeAudioPlayer player;
+        NullHost host;
+        clsINI store;
+        store.LoadSettings("player");
+        engine::Transport transport(player, host, &store);
+        transport.LoadSettings();
+        transport.SetVolume(42, true);
+        transport.SetPitch(-3, true);
+        transport.ToggleDeviceSave(true);
+        transport.SaveSettings();
+    }
+    testing_support::FakeAudioPlayer player;
+    NullHost host;
+    clsINI store;
+    store.LoadSettings("player");
+    engine::Transport transport(player, host, &store);
+    transport.LoadSettings();
+    EXPECT_EQ(player.Volume(), 42);
+    EXPECT_EQ(player.Key(), -3);
+    EXPECT_EQ(transport.Zoom(), 4);
+    EXPECT_TRUE(transport.RememberDevice());
+}
+
+}  // namespace
