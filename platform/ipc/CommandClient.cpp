@@ -1,5 +1,7 @@
 #include "platform/ipc/CommandClient.h"
 
+#include <algorithm>
+
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QThread>

@@ -1,5 +1,7 @@
 #include "platform/ipc/CommandText.h"
 
+#include <algorithm>
+
 namespace ipc {
 
 namespace {
