@@ -1,0 +1,43 @@
+#pragma once
+// The running copy's end of the hand-over: a local socket named from the program title and
+// the user, on which a second copy delivers its command-line argument text (see Protocol.h).
+
+#include <QObject>
+#include <QString>
+
+#include "platform/ipc/InstanceNames.h"
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace ipc {
+
+class CommandServer final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CommandServer(QObject* parent = nullptr);
+    CommandServer(const QString& title, QObject* parent);
+
+    // Starts listening, first removing a socket left by a copy that ended without closing
+    // it. Call only while holding the single-instance lock. False when the socket cannot be
+    // made; the copy then runs without receiving hand-overs.
+    bool Listen();
+    bool IsListening() const;
+    QString ServerName() const { return serverName_; }
+
+signals:
+    // A second copy handed over `text` (possibly empty). The receiver activates its window
+    // and opens the track, as for a command-line argument.
+    void CommandReceived(const QString& text);
+
+private:
+    void Accept();
+    void ReadRequest(QLocalSocket* socket);
+    void Reply(QLocalSocket* socket, const char* reply);
+
+    QString serverName_;
+    QLocalServer* server_;
+};
+
+}  // namespace ipc

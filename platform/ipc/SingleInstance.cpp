@@ -1,0 +1,17 @@
+#include "platform/ipc/SingleInstance.h"
+
+namespace ipc {
+
+SingleInstance::SingleInstance(const QString& title) : lock_(LockFilePath(title)) {
+    // The player runs for hours: never judge the lock by its age, only by whether the
+    // process it names is still alive.
+    lock_.setStaleLockTime(0);
+    if (lock_.tryLock(0)) {
+        return;
+    }
+    // Only a lock held by a live copy means another copy runs. When the lock cannot be made
+    // at all (an unwritable folder), this copy runs on its own rather than never starting.
+    alreadyRunning_ = lock_.error() == QLockFile::LockFailedError;
+}
+
+}  // namespace ipc

@@ -1,0 +1,69 @@
+#pragma once
+// The file open and save dialogs behind a few properties: the caller sets a filter, a
+// title, a start folder, a default name and extension, shows the dialog and reads the chosen
+// name back.
+
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QWidget;
+
+namespace widgets {
+
+// A filter text of description and pattern pairs separated by "|", patterns within a pair
+// by ";" ("CDG / BIN / ZIP|*.cdg;*.bin;*.zip|All Files (*.*)|*.*"), as name filters of the
+// file dialog ("CDG / BIN / ZIP (*.cdg *.bin *.zip)", "All Files (*)"). "*.*" matches every
+// file, as it does in such filters, also names without a dot. A description that already
+// ends with its patterns in brackets is not given them twice; a pair without a pattern is
+// left out.
+QStringList NameFiltersFromFilter(const QString& filter);
+
+class OpenSaveDialog {
+public:
+    // Shows the dialog and returns true when the user chose a name (read it from
+    // FileName()); false when the user cancelled.
+    bool ShowOpen(QWidget* owner);
+    bool ShowSave(QWidget* owner);
+
+    // The filter text (see NameFiltersFromFilter), read back as it was set.
+    QString Filter() const { return filter_; }
+    void SetFilter(const QString& filter) { filter_ = filter; }
+    // The 1-based pair selected at first; 0 or out of range selects the first pair.
+    int FilterIndex() const { return filterIndex_; }
+    void SetFilterIndex(int index) { filterIndex_ = index < 0 ? 0 : index; }
+
+    QString DialogTitle() const { return dialogTitle_; }
+    void SetDialogTitle(const QString& title) { dialogTitle_ = title; }
+    // The folder the dialog starts in; the folder of FileName() when empty.
+    QString InitDir() const { return initDir_; }
+    void SetInitDir(const QString& folder) { initDir_ = folder; }
+    // The name offered at first, and after ShowOpen/ShowSave the full path chosen.
+    QString FileName() const { return fileName_; }
+    void SetFileName(const QString& name) { fileName_ = name; }
+    // Added to a name typed without an extension in the save dialog ("cdg", no dot).
+    QString DefaultExt() const { return defaultExt_; }
+    void SetDefaultExt(const QString& extension) { defaultExt_ = extension; }
+
+    // Sets `dialog` up as ShowOpen (save false) or ShowSave (save true) would.
+    void Configure(QFileDialog& dialog, bool save) const;
+
+private:
+    bool Show(QWidget* owner, bool save);
+
+    QString filter_;
+    int filterIndex_ = 0;
+    QString dialogTitle_;
+    QString initDir_;
+    QString fileName_;
+    QString defaultExt_;
+};
+
+// The player's helper: shows an open or save dialog whose filter is `filter` followed by
+// an "All Files (*.*)" pair and returns the chosen path, or the empty text when the user
+// cancelled. The save dialog asks before a file is overwritten; the open dialog accepts
+// only a file that exists.
+QString ShowFileDialog(QWidget* owner, const QString& defaultExt, const QString& filter,
+                       const QString& dialogTitle, const QString& fileName, bool save);
+
+}  // namespace widgets
