@@ -8,6 +8,7 @@
 
 #include "ControlTestSupport.h"
 #include "widgets/controls/ColorValue.h"
+#include "widgets/controls/Twips.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlFrame.h"
 #include "widgets/controls/ctlPicBtn.h"
@@ -147,7 +148,7 @@ TEST(Render, ButtonAndFrame) {
     EXPECT_EQ(At(pressed, 0, 10), dark);
 }
 
-// Something like the player's options panel, for looking at.
+// Something like the player's options panel, laid out in its twips, for looking at.
 TEST(Render, OptionsPanelSample) {
     QWidget panel;
     panel.setAutoFillBackground(true);
@@ -155,36 +156,52 @@ TEST(Render, OptionsPanelSample) {
     p.setColor(QPalette::Window, kBlack);
     p.setColor(QPalette::WindowText, kWhite);
     panel.setPalette(p);
-    panel.resize(412, 110);
+    QFont font = panel.font();
+    font.setPixelSize(11);
+    panel.setFont(font);
+    panel.resize(TwipsRect(0, 0, 6180, 3300).size());
     const char* names[] = {"Balance", "Key / Pitch", "Speed", "Volume"};
+    const char* values[] = {"DEFAULT", "+2", "-15%", "80%"};
+    const int labelLefts[] = {660, 480, 780, 705};
+    const int ranges[][3] = {{-50, 50, 0}, {-10, 10, 2}, {-90, 90, -15}, {0, 100, 80}};
     for (int i = 0; i < 4; ++i) {
-        const int top = 41 + i * 20;
+        const int top = 615 + i * 300;
         auto* label = new QLabel(names[i], &panel);
-        label->setGeometry(10, top - 2, 75, 14);
+        label->setGeometry(TwipsRect(labelLefts[i], top, 1320 - labelLefts[i], 210));
         label->setAlignment(Qt::AlignRight);
         auto* preset = new ctlPicBtn(&panel);
-        preset->setGeometry(92, top, 18, i == 3 ? 13 : 14);
+        preset->setGeometry(TwipsRect(1380, top + 15, 270, i == 3 ? 195 : 210));
         preset->SetPicture(StripeIcon(kOrange, kOrange), QSize(14, 12));
         preset->SetPictureDown(StripeIcon(kBlue, kBlue), QSize(14, 12));
         preset->SetIsCheckBox(true);
-        preset->SetValue(i == 1);
+        preset->SetValue(ranges[i][2] != 0);
         auto* slide = new ctlSlide(&panel);
-        slide->setGeometry(118, top + 1, 200, 12);
+        slide->setGeometry(TwipsRect(1770, top + 30, 3000, 180));
         slide->SetBackColor(kBlack);
         slide->SetSliderColor(kOrange);
         slide->SetSliderBack(i == 3 ? ColorFromValue(0x404040) : kOrange);
         slide->SetCenterLine(i != 3);
         slide->SetCenterLineColor(kGrey);
-        const int ranges[][2] = {{-50, 50}, {-10, 10}, {-90, 90}, {0, 100}};
-        slide->SetValues(ranges[i][0], ranges[i][1], i == 3 ? 80 : 0);
+        slide->SetValues(ranges[i][0], ranges[i][1], ranges[i][2]);
+        auto* value = new QLabel(values[i], &panel);
+        value->setGeometry(TwipsRect(4965, top, 900, 210));
     }
-    auto* remember = new ctlPicBtn(&panel);
-    remember->setGeometry(90, 5, 220, 18);
-    remember->SetBackColor(kBlack);
-    remember->SetForeColor(kWhite);
-    remember->SetPicture(StripeIcon(kGrey, kGrey), QSize(12, 12));
-    remember->SetIsCheckBox(true);
-    remember->SetCaption("Remember Audio Device");
+    const struct {
+        QRect place;
+        const char* caption;
+    } switches[] = {{TwipsRect(240, 1920, 1095, 210), "Audio Device"},
+                    {TwipsRect(1350, 1920, 4665, 210), "System audio output device"},
+                    {TwipsRect(1350, 2190, 2235, 240), "Remember Audio Device"}};
+    for (const auto& s : switches) {
+        auto* button = new ctlPicBtn(&panel);
+        button->setGeometry(s.place);
+        button->SetBackColor(kBlack);
+        button->SetForeColor(kWhite);
+        button->SetOverColor(kOrange);
+        button->SetPicture(StripeIcon(kGrey, kGrey), QSize(12, 12));
+        button->SetIsCheckBox(true);
+        button->SetCaption(s.caption);
+    }
     panel.show();
     Keep(Shot(panel), "options-sample");
     SUCCEED();
