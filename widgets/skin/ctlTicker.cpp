@@ -70,7 +70,7 @@ QPixmap ctlTicker::Cached(const QString& name, QSize size, qreal dpr) {
 void ctlTicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = painter.device()->devicePixelRatioF();
     const auto draw = [&](const QString& name, int x, int w, const QString& fallback) {
         const QPixmap pm = Cached(name, QSize(w, DisplayHeight), dpr);
         if (!pm.isNull()) {

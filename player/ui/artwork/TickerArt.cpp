@@ -68,7 +68,7 @@ void PaintSegments(QPainter& painter, unsigned lit) {
     QLinearGradient litBrush(0, yt, 0, yb);
     litBrush.setColorAt(0, QColor(0xff, 0xcc, 0x4a));
     litBrush.setColorAt(1, QColor(0xff, 0x92, 0x00));
-    const QColor unlit(0x2a, 0x1c, 0x04);
+    const QColor unlit(0x21, 0x16, 0x03);
     for (size_t i = 0; i < segments.size(); ++i) {
         painter.setBrush(lit & (1u << i) ? QBrush(litBrush) : QBrush(unlit));
         painter.drawPolygon(segments[i]);
