@@ -14,6 +14,7 @@ frmMenus::frmMenus(std::vector<MenuItem> items, MenuLook look, QWidget* parent)
       items_(std::move(items)),
       look_(std::move(look)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_NoMouseReplay);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFont(look_.font);
@@ -161,14 +162,10 @@ void frmMenus::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void frmMenus::mousePressEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    if (!rect().contains(pos)) {
-        // A press outside the menu, delivered here while the popup holds the mouse.
-        Finish(-1);
-        return;
-    }
+    // The open menu holds the mouse, so presses beside it arrive here too. The menu ends on
+    // the release that follows, so neither half of a click beside it reaches the window below.
     pressed_ = true;
-    SetHot(RowAt(pos));
+    SetHot(RowAt(event->position().toPoint()));
 }
 
 void frmMenus::mouseReleaseEvent(QMouseEvent* event) {
