@@ -7,7 +7,7 @@ packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang-format
   # windows, painting, clipboard, local sockets
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   # audio decoding, time stretching, output, spectrum
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   librubberband-dev libsdl2-dev libfftw3-dev
