@@ -1,0 +1,677 @@
+#include "player/app/frmMain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QWindow>
+#include <cmath>
+
+#include "player/app/Commands.h"
+#include "player/app/ControlBar.h"
+#include "player/app/KeyMap.h"
+#include "player/app/PictureArea.h"
+#include "player/app/WindowRules.h"
+#include "player/app/frmOptions.h"
+#include "player/engine/TrackPaths.h"
+#include "player/shell/Ini.h"
+#include "player/ui/artwork/Artwork.h"
+#include "widgets/dialogs/OpenSaveDialog.h"
+#include "widgets/skin/ctlMenus.h"
+#include "widgets/skin/ctlSkinner.h"
+#include "widgets/skin/frmMenus.h"
+
+namespace player {
+
+namespace {
+
+constexpr int TimerIntervalMs = 10;
+constexpr qint64 StatusShownMs = 3000;
+constexpr int CancelKey = -100;  // the device menu's "Cancel": no command
+
+// The extensions of the open dialog's "Audio Files" filter, in the player's order.
+QString AudioPatterns() {
+    QStringList patterns;
+    for (const std::string_view extension : engine::AudioExtensions) {
+        patterns << QStringLiteral("*.") +
+                        QString::fromLatin1(extension.data(),
+                                            static_cast<qsizetype>(extension.size()));
+    }
+    return patterns.join(QLatin1Char(';'));
+}
+
+}  // namespace
+
+frmMain::frmMain(audio::AudioPlayer& player, shell::clsINI& settings)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      player_(player),
+      settings_(settings),
+      transport_(player, *this, &settings) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);  // the border colour in full screen, where the frame is hidden
+    installEventFilter(this);
+
+    picture_ = new PictureArea(transport_.Display(), this);
+    picture_->setMouseTracking(true);
+    picture_->installEventFilter(this);
+    connect(picture_, &PictureArea::FileDropped, this,
+            [this](const QString& path) { OpenTrack(path); });
+
+    skinner_ = new widgets::ctlSkinner(this);
+    skinner_->Initialize(this, true, true);
+    connect(skinner_, &widgets::ctlSkinner::KeyDown, this, &frmMain::DoKeyDown);
+    connect(skinner_, &widgets::ctlSkinner::KeyUp, this,
+            [this](int key, Qt::KeyboardModifiers) { DoKeyUp(key); });
+    connect(skinner_, &widgets::ctlSkinner::MouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+                if (button == Qt::RightButton && !transport_.Loading())
+                    ShowPopMenu();
+            });
+    connect(skinner_, &widgets::ctlSkinner::DoubleClick, this,
+            [this] { MainPopup(FullScreenCommand); });
+
+    bar_ = new ControlBar(this);
+    bar_->installEventFilter(this);
+    connect(bar_, &ControlBar::CommandClicked, this, &frmMain::MainPopup);
+    connect(bar_, &ControlBar::PositionMoved, this, [this](int milliseconds) {
+        if (transport_.Loading())
+            return;
+        transport_.SetWheel(engine::WheelType::Position);
+        transport_.SeekBySlider(milliseconds);
+    });
+    connect(bar_, &ControlBar::VolumeMoved, this, [this](int volume) {
+        transport_.SetVolume(volume, true);
+        transport_.SetWheel(engine::WheelType::Volume);
+    });
+
+    status_ = new QLabel(this);
+    status_->setAutoFillBackground(true);
+    status_->setAlignment(Qt::AlignCenter);
+    status_->hide();
+
+    options_ = new frmOptions(*this);
+
+    setMinimumSize(cdg::VisibleWidth + 2 * OuterMargin, ControlBar::BarHeight + 242 + 5);
+    setWindowTitle(QStringLiteral("%1 %2.%3.%4")
+                       .arg(QLatin1String(ProgramTitle))
+                       .arg(GS_VERSION_MAJOR)
+                       .arg(GS_VERSION_MINOR)
+                       .arg(GS_VERSION_PATCH, 2, 10, QLatin1Char('0')));
+    connect(&timer_, &QTimer::timeout, this, &frmMain::OnTimer);
+    timer_.setTimerType(Qt::PreciseTimer);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::Start(const QString& commandLineTrack) {
+    timer_.stop();
+    transport_.SetWheel(engine::WheelType::Volume);
+    transport_.LoadSettings();
+    ApplyBorderColour();
+    transport_.CloseTrack();
+    if (transport_.Zoom() == 0) {
+        SetZoom(2, 1);
+        show();
+        SetZoom(0, 1);
+    } else {
+        SetZoom(transport_.Zoom(), 1);
+        show();
+    }
+    OnTimer();
+    if (transport_.RememberDevice() && !transport_.DeviceName().empty())
+        SetAudioDevice(transport_.DeviceName());
+    if (!commandLineTrack.trimmed().isEmpty())
+        OpenTrack(commandLineTrack);
+    timer_.start(TimerIntervalMs);
+}
+
+void frmMain::OpenTrack(const QString& path) {
+    transport_.OpenTrack(path.toStdString());
+    OnTimer();
+}
+
+void frmMain::OnHandOver(const QString& text) {
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!text.isEmpty())
+        OpenTrack(text);
+}
+
+// ---- commands -------------------------------------------------------------------------
+
+void frmMain::MainPopup(int command) {
+    switch (command) {
+        case OpenCommand:
+            OpenWithDialog();
+            break;
+        case PlayCommand:
+        case PauseCommand:
+            transport_.PlayPause();
+            break;
+        case StopCommand:
+            transport_.StopPlaying();
+            break;
+        case Forward10Command:
+            transport_.JumpBy(10000);
+            break;
+        case Forward60Command:
+            transport_.JumpBy(60000);
+            break;
+        case Rewind10Command:
+            transport_.JumpBy(-10000);
+            break;
+        case Rewind60Command:
+            transport_.JumpBy(-60000);
+            break;
+        case QuickPlayCommand:
+            transport_.ToggleSpeed();
+            break;
+        case Zoom1Command:
+            SetZoom(1, 1);
+            break;
+        case Zoom2Command:
+            SetZoom(2, 1);
+            break;
+        case Zoom3Command:
+            SetZoom(3, 1);
+            break;
+        case Zoom4Command:
+            SetZoom(4, 1);
+            break;
+        case Zoom5Command:
+            SetZoom(5, 1);
+            break;
+        case FullScreenCommand:
+        case RestoreScreenCommand:
+            SetZoom(0, 1);
+            break;
+        case CopyScreenCommand:
+            CopyScreen();
+            break;
+        case OptionsCommand:
+            ToggleOptions(false);
+            break;
+        case AboutCommand:
+            options_->ShowForm(QStringLiteral("ABOUT"));
+            options_->activateWindow();
+            break;
+        case ExitCommand:
+            close();
+            break;
+        case MuteCommand:
+            transport_.ToggleVolume();
+            break;
+        case WheelBalanceCommand:
+        case WheelKeyCommand:
+        case WheelTrackCommand:
+        case WheelVolumeCommand:
+        case WheelSpeedCommand:
+            SetWheelType(command - WheelBalanceCommand + 1);
+            break;
+        case ZoomUpCommand:
+            SetZoom(ZoomStepUp(NearestZoom()), 1);
+            break;
+        case ZoomDownCommand:
+            SetZoom(ZoomStepDown(NearestZoom()), 1);
+            break;
+        case WebSiteCommand:
+            QDesktopServices::openUrl(QUrl(QString::fromLatin1(WebSite)));
+            break;
+        default:
+            if (command >= FirstDeviceCommand &&
+                command - FirstDeviceCommand < player_.DeviceCount()) {
+                SetAudioDevice(player_.DeviceName(command - FirstDeviceCommand));
+            }
+            break;
+    }
+    OnTimer();
+}
+
+void frmMain::ToggleOptions(bool force) {
+    if (force || !options_->isVisible()) {
+        options_->ShowForm(QStringLiteral("OPTIONS"));
+    } else {
+        options_->ShowForm(QStringLiteral("NONE"));
+    }
+    if (options_->isVisible())
+        options_->activateWindow();
+}
+
+void frmMain::DoKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (transport_.Loading())
+        return;
+    if (!keyHeld_) {
+        const KeyAction action = MapKey(key, modifiers);
+        switch (action.kind) {
+            case KeyAction::Command:
+                MainPopup(action.value);
+                break;
+            case KeyAction::Zoom:
+                SetZoom(action.value, action.scale);
+                break;
+            case KeyAction::WheelStep:
+                MouseWheel(action.value * 120);
+                break;
+            case KeyAction::WheelType:
+                SetWheelType(action.value);
+                break;
+            case KeyAction::None:
+                break;
+        }
+    }
+    if (!KeyRepeats(key))
+        keyHeld_ = true;
+}
+
+void frmMain::DoKeyUp(int) {
+    keyHeld_ = false;
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    DoKeyDown(event->key(), event->modifiers());
+}
+
+void frmMain::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        DoKeyUp(event->key());
+}
+
+void frmMain::wheelEvent(QWheelEvent* event) {
+    // Smooth wheels and touch pads send small deltas: a step is a whole notch of 120.
+    wheelRemainder_ += event->angleDelta().y();
+    while (std::abs(wheelRemainder_) >= 120) {
+        const int step = wheelRemainder_ > 0 ? 120 : -120;
+        wheelRemainder_ -= step;
+        MouseWheel(step);
+    }
+    event->accept();
+}
+
+void frmMain::MouseWheel(int distance) {
+    if (transport_.Loading() || distance == 0)
+        return;
+    const int direction = distance > 0 ? 1 : -1;
+    const WheelStep step = WheelStepFor(static_cast<int>(transport_.Wheel()));
+    switch (transport_.Wheel()) {
+        case engine::WheelType::Balance:
+            transport_.SetBalance(std::round(player_.Balance()) + direction * step.amount, true);
+            break;
+        case engine::WheelType::Key:
+            transport_.SetPitch(player_.Key() + direction * static_cast<int>(step.amount), true);
+            break;
+        case engine::WheelType::Position:
+            if (!transport_.Media().segments.empty())
+                transport_.JumpBy(direction * static_cast<int>(step.amount));
+            break;
+        case engine::WheelType::Volume:
+            transport_.SetVolume(std::trunc(player_.Volume()) + direction * step.amount, true);
+            break;
+        case engine::WheelType::Speed:
+            transport_.SetSpeed(player_.Speed() + direction * step.amount, true);
+            break;
+    }
+    OnTimer();
+}
+
+void frmMain::SetWheelType(int type) {
+    if (type < 1 || type > 5)
+        return;
+    transport_.SetWheel(static_cast<engine::WheelType>(type));
+    switch (transport_.Wheel()) {
+        case engine::WheelType::Balance:
+            transport_.SetBalance(player_.Balance(), true);
+            break;
+        case engine::WheelType::Key:
+            transport_.SetPitch(player_.Key(), true);
+            break;
+        case engine::WheelType::Position:
+            ShowStatusText("Track Position");
+            break;
+        case engine::WheelType::Volume:
+            transport_.SetVolume(player_.Volume(), true);
+            break;
+        case engine::WheelType::Speed:
+            transport_.SetSpeed(player_.Speed(), true);
+            break;
+    }
+}
+
+void frmMain::SetAudioDevice(const std::string& name) {
+    for (int i = 0; i < player_.DeviceCount(); ++i) {
+        if (player_.DeviceName(i) == name) {
+            player_.SelectDevice(i);
+            transport_.SetDeviceName(name);
+            options_->SetDeviceName(QString::fromStdString(name));
+            return;
+        }
+    }
+}
+
+void frmMain::OpenWithDialog() {
+    const bool optionsShown = options_->isVisible();
+    if (optionsShown)
+        options_->SetOnTop(false);
+    const QString current = QString::fromStdString(transport_.CurrentFile());
+    widgets::OpenSaveDialog dialog;
+    dialog.SetDialogTitle(QStringLiteral("Select a Karaoke File"));
+    dialog.SetDefaultExt(QStringLiteral("cdg"));
+    dialog.SetFileName(current);
+    dialog.SetFilter(QStringLiteral("CDG / BIN / ZIP|*.cdg;*.bin;*.zip|Audio Files|") +
+                     AudioPatterns() + QStringLiteral("|All Files (*.*)|*.*"));
+    dialog.SetFilterIndex(engine::IsAudioFile(current.toStdString()) ? 2 : 1);
+    const bool chosen = dialog.ShowOpen(this);
+    if (optionsShown)
+        options_->SetOnTop(true);
+    if (chosen && !dialog.FileName().isEmpty())
+        OpenTrack(dialog.FileName());
+}
+
+void frmMain::CopyScreen() {
+    QApplication::clipboard()->setImage(
+        picture_->VisiblePicture().convertToFormat(QImage::Format_RGB32));
+}
+
+// ---- zoom and layout ------------------------------------------------------------------
+
+void frmMain::SetZoom(int zoom, double scale) {
+    if (zoom > 5 || zoom < 0)
+        zoom = 2;
+    setUpdatesEnabled(false);
+    if (zoom == 0) {
+        if (fullScreen_) {
+            fullScreen_ = false;
+            showNormal();
+            setCursor(Qt::ArrowCursor);
+            skinner_->show();
+            ShowBars(true);
+        } else {
+            fullScreen_ = true;
+            skinner_->hide();
+            ShowBars(false);
+            showFullScreen();
+        }
+    } else {
+        if (fullScreen_) {
+            fullScreen_ = false;
+            showNormal();
+            setCursor(Qt::ArrowCursor);
+        }
+        const QSize size = WindowSizeFor(zoom, scale, ControlBar::BarHeight);
+        resize(size);
+        if (const QScreen* screen = this->screen()) {
+            const QRect desk = screen->availableGeometry();
+            move(desk.center() - QPoint(size.width() / 2, size.height() / 2));
+        }
+        skinner_->show();
+        ShowBars(true);
+    }
+    setUpdatesEnabled(true);
+    LayoutWindow();
+}
+
+int frmMain::NearestZoom() {
+    if (fullScreen_)
+        return 0;
+    return NearestZoomFor(picture_->PictureRect().size());
+}
+
+void frmMain::ShowBars(bool show) {
+    barsShown_ = show;
+    bar_->setVisible(show);
+    if (!show)
+        status_->raise();
+}
+
+void frmMain::resizeEvent(QResizeEvent*) {
+    LayoutWindow();
+}
+
+void frmMain::LayoutWindow() {
+    if (isMinimized())
+        return;
+    const QSize client = size();
+    const int barMargin = fullScreen_ ? FullScreenBarMargin : BarMargin;
+    // The skin frame (or, in full screen, the window itself) shows the border colour around
+    // the picture.
+    const QRect pictureRect =
+        LargestPictureRect(PictureSpace(client, ControlBar::BarHeight, fullScreen_));
+    picture_->setGeometry(pictureRect);
+    picture_->SetPictureRect(QRect(QPoint(0, 0), pictureRect.size()));
+    skinner_->setGeometry(rect());
+    bar_->setGeometry(barMargin, client.height() - barMargin - ControlBar::BarHeight,
+                      client.width() - 2 * barMargin, ControlBar::BarHeight);
+    const QRect picture = picture_->geometry();
+    const int statusHeight = std::max(20, fontMetrics().height() + 6);
+    status_->adjustSize();
+    const int statusWidth = std::min(picture.width(), status_->sizeHint().width() + 8);
+    status_->setGeometry(picture.left() + (picture.width() - statusWidth) / 2,
+                         picture.bottom() - statusHeight - 8, statusWidth, statusHeight);
+    skinner_->lower();
+    picture_->raise();
+    bar_->raise();
+    status_->raise();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        options_->ShowForm(QStringLiteral("NONE"));
+    QWidget::changeEvent(event);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picture_ || watched == this) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() == Qt::LeftButton && !fullScreen_ &&
+                    windowHandle() != nullptr) {
+                    windowHandle()->startSystemMove();
+                    return true;
+                }
+                break;
+            }
+            case QEvent::MouseButtonRelease:
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+                    !transport_.Loading()) {
+                    ShowPopMenu();
+                    return true;
+                }
+                break;
+            case QEvent::MouseButtonDblClick:
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                    MainPopup(FullScreenCommand);
+                    return true;
+                }
+                break;
+            case QEvent::MouseMove:
+                if (fullScreen_) {
+                    // In full screen the bars appear when the pointer reaches their top edge.
+                    const int barTop = height() - FullScreenBarMargin - ControlBar::BarHeight;
+                    const bool near = static_cast<QMouseEvent*>(event)->position().y() >= barTop;
+                    if (near != barsShown_)
+                        ShowBars(near);
+                    setCursor(near ? Qt::ArrowCursor : Qt::BlankCursor);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    timer_.stop();
+    options_->close();
+    transport_.StopPlaying();
+    transport_.SaveSettings();
+    event->accept();
+}
+
+// ---- the timer and the host notifications ---------------------------------------------
+
+void frmMain::OnTimer() {
+    transport_.Tick();
+    MirrorState();
+    if (statusShown_.isValid() && statusShown_.elapsed() > StatusShownMs) {
+        status_->hide();
+        statusShown_.invalidate();
+    }
+}
+
+void frmMain::MirrorState() {
+    const bool playing = transport_.GetPlayerState() == engine::StatePlaying;
+    const bool hasFile = !transport_.CurrentFile().empty();
+    const bool hasMedia = !transport_.Media().segments.empty();
+    bar_->SetCommandState(PlayCommand, hasFile && !playing, !playing, false);
+    bar_->SetCommandState(PauseCommand, playing, playing, false);
+    bar_->SetCommandState(StopCommand, transport_.GetPlayerPos() > 0 || playing, true, false);
+    for (const int jump : {Forward10Command, Forward60Command, Rewind10Command, Rewind60Command}) {
+        bar_->SetCommandState(jump, hasMedia, true, false);
+    }
+    bar_->SetCommandState(QuickPlayCommand, playing, true, player_.Speed() != 0);
+    bar_->SetCommandState(FullScreenCommand, true, !fullScreen_, false);
+    bar_->SetCommandState(RestoreScreenCommand, true, fullScreen_, false);
+    bar_->SetCommandState(MuteCommand, true, true, player_.Volume() == 0);
+    for (int type = 1; type <= 5; ++type) {
+        bar_->SetCommandState(WheelBalanceCommand + type - 1, true, true,
+                              static_cast<int>(transport_.Wheel()) == type);
+    }
+    options_->SetRememberDevice(transport_.RememberDevice());
+}
+
+void frmMain::ShowPosition(int milliseconds, bool playing, std::optional<int> rangeEnd) {
+    if (rangeEnd)
+        bar_->SetPositionRange(std::max(0, *rangeEnd - 1));
+    if (milliseconds < 0) {
+        bar_->SetTime(-1, false);
+        return;
+    }
+    bar_->SetPosition(milliseconds);
+    bar_->SetTime(milliseconds / 1000, playing);
+}
+
+void frmMain::ShowSoundValues(const engine::SoundValues& values) {
+    bar_->SetVolume(values.volume);
+    options_->ShowSoundValues(values);
+}
+
+void frmMain::ShowSettingText(engine::SoundSetting setting, const std::string& text) {
+    options_->SetValueLabel(setting, QString::fromStdString(text));
+}
+
+void frmMain::ShowStatusText(const std::string& text) {
+    if (text.empty()) {
+        status_->hide();
+        statusShown_.invalidate();
+        return;
+    }
+    status_->setText(QStringLiteral(" %1 ").arg(QString::fromStdString(text)));
+    LayoutWindow();
+    status_->show();
+    status_->raise();
+    statusShown_.start();
+}
+
+bool frmMain::StatusVisible() const {
+    return status_->isVisible();
+}
+
+void frmMain::TrackClosed() {
+    bar_->SetPositionRange(-1);
+    status_->hide();
+    statusShown_.invalidate();
+}
+
+void frmMain::PaintDisplay() {
+    ApplyBorderColour();
+    picture_->update();  // repaints are coalesced into the next frame
+}
+
+void frmMain::ApplyBorderColour() {
+    const cdg::ColourValue border = transport_.Display().BorderColour();
+    const QRgb colour = qRgb(cdg::RedOf(border), cdg::GreenOf(border), cdg::BlueOf(border));
+    if (colour == borderColour_)
+        return;
+    borderColour_ = colour;
+    QPalette palette = status_->palette();
+    palette.setColor(QPalette::Window, QColor(colour));
+    palette.setColor(QPalette::WindowText, QColor(0xFFFFFF - (colour & 0xFFFFFF)));
+    status_->setPalette(palette);
+    QPalette own = this->palette();
+    own.setColor(QPalette::Window, QColor(colour));
+    setPalette(own);
+    skinner_->SetBackColor(QColor(colour));
+}
+
+// ---- menus ----------------------------------------------------------------------------
+
+void frmMain::ShowPopMenu() {
+    MenuState state;
+    const bool playing = transport_.GetPlayerState() == engine::StatePlaying;
+    state.playEnabled = !transport_.CurrentFile().empty() && !playing;
+    state.pauseEnabled = playing;
+    state.stopEnabled = transport_.GetPlayerPos() > 0 || playing;
+    state.jumpsEnabled = !transport_.Media().segments.empty();
+    state.fullScreen = fullScreen_;
+    std::vector<std::pair<QString, int>> items;
+    for (const MenuEntry& entry : PopupMenuEntries(state))
+        items.emplace_back(entry.caption, entry.key);
+
+    const bool optionsShown = options_->isVisible();
+    if (optionsShown)
+        options_->SetOnTop(false);
+    const int chosen = RunMenu(items);
+    if (optionsShown)
+        options_->SetOnTop(true);
+    if (chosen == ShowOptionsKey) {
+        ToggleOptions(true);
+    } else if (chosen >= 0) {
+        MainPopup(chosen);
+    }
+}
+
+void frmMain::ShowDeviceMenu() {
+    std::vector<std::pair<QString, int>> items;
+    for (int i = 0; i < player_.DeviceCount(); ++i) {
+        items.emplace_back(QString::fromStdString(player_.DeviceName(i)), FirstDeviceCommand + i);
+    }
+    items.emplace_back(QStringLiteral("-"), SeparatorKey);
+    items.emplace_back(QStringLiteral("Cancel"), CancelKey);
+    const int chosen = RunMenu(items);
+    if (chosen >= FirstDeviceCommand)
+        MainPopup(chosen);
+}
+
+}  // namespace player
+
+namespace player {
+
+// Shows one of our own menus at the pointer; the command of the chosen row, or -1.
+int frmMain::RunMenu(const std::vector<std::pair<QString, int>>& items) {
+    widgets::ctlMenus menu;
+    menu.SetUseIcons(true);
+    for (const auto& [caption, command] : items) {
+        QIcon icon;
+        if (const auto id = artwork::ButtonForCommand(command))
+            icon = artwork::GlyphIcon(*id, QColor(0xFF, 0xAB, 0x08));
+        menu.AddItem(caption, QString::number(command), true, icon);
+    }
+    const std::optional<widgets::MenuChoice> choice = menu.ShowMenu();
+    if (!choice)
+        return -1;
+    bool ok = false;
+    const int command = choice->key.toInt(&ok);
+    return ok && command != SeparatorKey && command != CancelKey ? command : -1;
+}
+
+}  // namespace player

@@ -1,0 +1,109 @@
+#pragma once
+// The player's main window: a skinned window without a system frame holding the CD+G
+// picture, the control bar and the status panel. Every button, menu item, key and wheel
+// turn ends in one numbered command; the transport does the work and reports back here.
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/audio/AudioPlayer.h"
+#include "player/engine/Transport.h"
+#include "player/engine/TransportHost.h"
+
+class QLabel;
+
+namespace shell {
+class clsINI;
+}
+namespace widgets {
+class ctlSkinner;
+}
+
+namespace player {
+
+class ControlBar;
+class PictureArea;
+class frmOptions;
+
+class frmMain final : public QWidget, private engine::TransportHost {
+    Q_OBJECT
+
+public:
+    frmMain(audio::AudioPlayer& player, shell::clsINI& settings);
+    ~frmMain() override;
+
+    // The load sequence: settings, screen, zoom, saved device, then the command-line track.
+    void Start(const QString& commandLineTrack);
+
+    void MainPopup(int command);
+    void DoKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void DoKeyUp(int key);
+    void MouseWheel(int distance);
+    void SetWheelType(int type);
+    void SetZoom(int zoom, double scale);
+    int NearestZoom() override;
+    void ShowPopMenu();
+    // The main timer's work: the transport's tick, then every control mirrors the state.
+    void OnTimer();
+    void ShowDeviceMenu();
+    void ShowStatusText(const std::string& text) override;
+    void SetAudioDevice(const std::string& name);
+    // A track handed over by a second copy of the player (empty: just come to the front).
+    void OnHandOver(const QString& text);
+
+    engine::Transport& Transport() { return transport_; }
+    audio::AudioPlayer& Player() { return player_; }
+    PictureArea& Picture() { return *picture_; }
+    ControlBar& Bar() { return *bar_; }
+    frmOptions& Options() { return *options_; }
+    bool IsFullScreen() const { return fullScreen_; }
+    bool StatusVisible() const;
+    // The options window shown or hidden (forced: always shown with the options panel).
+    void ToggleOptions(bool force);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Host notifications of the transport.
+    void ShowPosition(int milliseconds, bool playing, std::optional<int> rangeEnd) override;
+    void ShowSoundValues(const engine::SoundValues& values) override;
+    void ShowSettingText(engine::SoundSetting setting, const std::string& text) override;
+    void TrackClosed() override;
+    void PaintDisplay() override;
+
+    void MirrorState();
+    void LayoutWindow();
+    void ApplyBorderColour();
+    void OpenWithDialog();
+    void OpenTrack(const QString& path);
+    void CopyScreen();
+    void ShowBars(bool show);
+    int RunMenu(const std::vector<std::pair<QString, int>>& items);
+
+    audio::AudioPlayer& player_;
+    shell::clsINI& settings_;
+    engine::Transport transport_;
+    PictureArea* picture_ = nullptr;
+    ControlBar* bar_ = nullptr;
+    QLabel* status_ = nullptr;
+    widgets::ctlSkinner* skinner_ = nullptr;
+    frmOptions* options_ = nullptr;
+    QTimer timer_;
+    QElapsedTimer statusShown_;
+    bool keyHeld_ = false;
+    bool fullScreen_ = false;
+    bool barsShown_ = true;
+    int wheelRemainder_ = 0;
+    QRgb borderColour_ = 0xFFFFFFFF;  // none yet
+};
+
+}  // namespace player
