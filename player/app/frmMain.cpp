@@ -58,6 +58,12 @@ frmMain::frmMain(audio::AudioPlayer& player, shell::clsINI& settings)
     setAutoFillBackground(true);  // the border colour in full screen, where the frame is hidden
     installEventFilter(this);
 
+    setWindowTitle(QStringLiteral("%1 %2.%3.%4")
+                       .arg(QLatin1String(ProgramTitle))
+                       .arg(GS_VERSION_MAJOR)
+                       .arg(GS_VERSION_MINOR)
+                       .arg(GS_VERSION_PATCH, 2, 10, QLatin1Char('0')));
+
     picture_ = new PictureArea(transport_.Display(), this);
     picture_->setMouseTracking(true);
     picture_->installEventFilter(this);
@@ -99,11 +105,6 @@ frmMain::frmMain(audio::AudioPlayer& player, shell::clsINI& settings)
     options_ = new frmOptions(*this);
 
     setMinimumSize(cdg::VisibleWidth + 2 * OuterMargin, ControlBar::BarHeight + 242 + 5);
-    setWindowTitle(QStringLiteral("%1 %2.%3.%4")
-                       .arg(QLatin1String(ProgramTitle))
-                       .arg(GS_VERSION_MAJOR)
-                       .arg(GS_VERSION_MINOR)
-                       .arg(GS_VERSION_PATCH, 2, 10, QLatin1Char('0')));
     connect(&timer_, &QTimer::timeout, this, &frmMain::OnTimer);
     timer_.setTimerType(Qt::PreciseTimer);
 }
@@ -125,6 +126,7 @@ void frmMain::Start(const QString& commandLineTrack) {
         show();
     }
     OnTimer();
+    options_->SetDeviceName(QStringLiteral("(default)"));  // until a device is chosen
     if (transport_.RememberDevice() && !transport_.DeviceName().empty())
         SetAudioDevice(transport_.DeviceName());
     if (!commandLineTrack.trimmed().isEmpty())
@@ -398,6 +400,10 @@ void frmMain::SetZoom(int zoom, double scale) {
             skinner_->hide();
             ShowBars(false);
             showFullScreen();
+            // Without a window manager (a bare X server) nothing grows the window: do it here.
+            if (const QScreen* screen = this->screen(); screen != nullptr && size() != screen->size()) {
+                setGeometry(screen->geometry());
+            }
         }
     } else {
         if (fullScreen_) {
@@ -659,11 +665,19 @@ namespace player {
 // Shows one of our own menus at the pointer; the command of the chosen row, or -1.
 int frmMain::RunMenu(const std::vector<std::pair<QString, int>>& items) {
     widgets::ctlMenus menu;
+    QFont font = menu.Font();
+    font.setPixelSize(12);
+    menu.SetFont(font);
+    menu.SetBackColor(Qt::black);
+    menu.SetItemForeColor(Qt::white);
+    menu.SetItemHotForeColor(Qt::black);
+    menu.SetItemHotBackColor(QColor(0xFF, 0xAB, 0x08));
+    menu.SetLeftPicBackColor(Qt::black);
     menu.SetUseIcons(true);
     for (const auto& [caption, command] : items) {
         QIcon icon;
         if (const auto id = artwork::ButtonForCommand(command))
-            icon = artwork::GlyphIcon(*id, QColor(0xFF, 0xAB, 0x08));
+            icon = artwork::GlyphIcon(*id, Qt::white);
         menu.AddItem(caption, QString::number(command), true, icon);
     }
     const std::optional<widgets::MenuChoice> choice = menu.ShowMenu();

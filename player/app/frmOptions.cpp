@@ -33,6 +33,14 @@ QRect Pixels(QRect twips) {
             twips.height() / TwipsPerPixel};
 }
 
+// Small, narrow text: the window's captions have little room.
+QFont WindowFont(QFont font) {
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStretch(QFont::Condensed);
+    font.setPixelSize(11);
+    return font;
+}
+
 int IndexOf(SoundSetting setting) {
     return static_cast<int>(setting);
 }
@@ -95,30 +103,29 @@ QLabel* frmOptions::MakeLabel(QWidget* parent, QRect twips, const QString& text,
     QPalette white = label->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(white);
-    QFont font = label->font();
-    font.setPixelSize(11);
-    label->setFont(font);
+    label->setFont(WindowFont(label->font()));
     label->installEventFilter(this);
     return label;
 }
 
-widgets::ctlPicBtn* frmOptions::MakeButton(QWidget* parent, QRect twips, int picture,
-                                           const QString& tip) {
+widgets::ctlPicBtn* frmOptions::MakeButton(QWidget* parent, QRect twips, int picture, const QString& tip) {
     auto* button = new widgets::ctlPicBtn(parent);
     const QRect place = Pixels(twips);
     button->setGeometry(place);
-    const QSize size(std::min(place.width(), place.height()),
-                     std::min(place.width(), place.height()));
-    const auto id = static_cast<ButtonId>(picture);
-    button->SetPicture(StateIcon(id, artwork::ButtonState::Normal, size), size);
-    button->SetPictureOver(StateIcon(id, artwork::ButtonState::Over, size), size);
-    button->SetPictureDown(StateIcon(id, artwork::ButtonState::Down, size), size);
-    button->SetPictureDisabled(StateIcon(id, artwork::ButtonState::Disabled, size), size);
     button->SetBackColor(Qt::black);
     button->SetForeColor(Qt::white);
     button->SetOverColor(Orange);
     button->setToolTip(tip);
     button->setFocusPolicy(Qt::NoFocus);  // keys go to the spectrum, then to the main window
+    button->setFont(WindowFont(button->font()));
+    if (picture < 0) return button;  // a caption only
+    const int side = std::min(place.width(), place.height());
+    const QSize size(side, side);
+    const auto id = static_cast<ButtonId>(picture);
+    button->SetPicture(StateIcon(id, artwork::ButtonState::Normal, size), size);
+    button->SetPictureOver(StateIcon(id, artwork::ButtonState::Over, size), size);
+    button->SetPictureDown(StateIcon(id, artwork::ButtonState::Down, size), size);
+    button->SetPictureDisabled(StateIcon(id, artwork::ButtonState::Disabled, size), size);
     return button;
 }
 
@@ -173,10 +180,10 @@ void frmOptions::BuildOptionsPanel() {
             [this] { main_.Transport().ToggleVolume(); });
 
     auto* deviceCaption =
-        MakeButton(panel, QRect(240, 1920, 1095, 210), static_cast<int>(ButtonId::Options), {});
+        MakeButton(panel, QRect(240, 1920, 1095, 210), -1, {});
     deviceCaption->SetCaption(QStringLiteral("Audio Device"));
     device_ =
-        MakeButton(panel, QRect(1350, 1920, 4665, 210), static_cast<int>(ButtonId::Switch), {});
+        MakeButton(panel, QRect(1350, 1920, 4665, 210), -1, {});
     for (widgets::ctlPicBtn* button : {deviceCaption, device_}) {
         connect(button, &widgets::ctlPicBtn::Click, this, [this] { main_.ShowDeviceMenu(); });
     }
