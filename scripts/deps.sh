@@ -20,7 +20,7 @@ packages=(
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # screenshots of the real windows
-  xvfb x11-utils
+  xvfb x11-utils xdotool
 )
 
 missing=()

@@ -29,6 +29,9 @@ OutputDevice::OutputDevice() = default;
 bool OutputDevice::Ready() {
     if (!tried_) {
         tried_ = true;
+        // SDL would otherwise turn SIGINT and SIGTERM into events nobody reads, and the
+        // program could no longer be stopped by them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         ready_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return ready_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -210,6 +212,22 @@ TEST(Playback, PositionStaysWithTheSoundAtEverySpeed) {
             }
         }
         EXPECT_LT(worst, 20) << "speed " << c.before << " then " << c.after << ", key " << c.key;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// SDL must not take SIGINT and SIGTERM: a player that ignores them cannot be stopped.
+TEST(Playback, OutputLeavesTheStopSignalsAlone) {
+    audio::AudioEngine engine;
+    ASSERT_GT(engine.DeviceCount(), 0);
+    ASSERT_TRUE(engine.Initialise());
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
     }
 }
 
