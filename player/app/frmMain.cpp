@@ -401,7 +401,8 @@ void frmMain::SetZoom(int zoom, double scale) {
             ShowBars(false);
             showFullScreen();
             // Without a window manager (a bare X server) nothing grows the window: do it here.
-            if (const QScreen* screen = this->screen(); screen != nullptr && size() != screen->size()) {
+            if (const QScreen* screen = this->screen();
+                screen != nullptr && size() != screen->size()) {
                 setGeometry(screen->geometry());
             }
         }

@@ -35,7 +35,8 @@ QRect Pixels(QRect twips) {
 
 // Small, narrow text: the window's captions have little room.
 QFont WindowFont(QFont font) {
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans")});
     font.setStretch(QFont::Condensed);
     font.setPixelSize(11);
     return font;
@@ -108,7 +109,8 @@ QLabel* frmOptions::MakeLabel(QWidget* parent, QRect twips, const QString& text,
     return label;
 }
 
-widgets::ctlPicBtn* frmOptions::MakeButton(QWidget* parent, QRect twips, int picture, const QString& tip) {
+widgets::ctlPicBtn* frmOptions::MakeButton(QWidget* parent, QRect twips, int picture,
+                                           const QString& tip) {
     auto* button = new widgets::ctlPicBtn(parent);
     const QRect place = Pixels(twips);
     button->setGeometry(place);
@@ -118,7 +120,8 @@ widgets::ctlPicBtn* frmOptions::MakeButton(QWidget* parent, QRect twips, int pic
     button->setToolTip(tip);
     button->setFocusPolicy(Qt::NoFocus);  // keys go to the spectrum, then to the main window
     button->setFont(WindowFont(button->font()));
-    if (picture < 0) return button;  // a caption only
+    if (picture < 0)
+        return button;  // a caption only
     const int side = std::min(place.width(), place.height());
     const QSize size(side, side);
     const auto id = static_cast<ButtonId>(picture);
@@ -179,11 +182,9 @@ void frmOptions::BuildOptionsPanel() {
     connect(presets_[3], &widgets::ctlPicBtn::Click, this,
             [this] { main_.Transport().ToggleVolume(); });
 
-    auto* deviceCaption =
-        MakeButton(panel, QRect(240, 1920, 1095, 210), -1, {});
+    auto* deviceCaption = MakeButton(panel, QRect(240, 1920, 1095, 210), -1, {});
     deviceCaption->SetCaption(QStringLiteral("Audio Device"));
-    device_ =
-        MakeButton(panel, QRect(1350, 1920, 4665, 210), -1, {});
+    device_ = MakeButton(panel, QRect(1350, 1920, 4665, 210), -1, {});
     for (widgets::ctlPicBtn* button : {deviceCaption, device_}) {
         connect(button, &widgets::ctlPicBtn::Click, this, [this] { main_.ShowDeviceMenu(); });
     }
