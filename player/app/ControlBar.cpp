@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "player/app/ButtonArt.h"
 #include "player/app/Commands.h"
 #include "player/ui/artwork/Artwork.h"
 #include "widgets/controls/ctlPicBtn.h"
@@ -18,14 +19,6 @@ constexpr int GroupGap = 10;  // between groups
 constexpr int VolumeWidth = 70;
 const QColor BarColour(24, 24, 32);
 const QColor Accent(0xFF, 0xAB, 0x08);
-
-QIcon StateIcon(artwork::ButtonId id, artwork::ButtonState state) {
-    QIcon icon;
-    const QSize size(ControlBar::ButtonSize, ControlBar::ButtonSize);
-    for (const qreal ratio : {1.0, 2.0})
-        icon.addPixmap(artwork::ButtonPicture(id, state, size, ratio));
-    return icon;
-}
 
 }  // namespace
 
@@ -81,10 +74,7 @@ void ControlBar::AddButton(int command) {
     auto* button = new widgets::ctlPicBtn(this);
     if (id) {
         const QSize size(ButtonSize, ButtonSize);
-        button->SetPicture(StateIcon(*id, artwork::ButtonState::Normal), size);
-        button->SetPictureOver(StateIcon(*id, artwork::ButtonState::Over), size);
-        button->SetPictureDown(StateIcon(*id, artwork::ButtonState::Down), size);
-        button->SetPictureDisabled(StateIcon(*id, artwork::ButtonState::Disabled), size);
+        SetButtonPictures(*button, *id, size);
     }
     button->SetBackColor(BarColour);
     button->setToolTip(CommandToolTip(command));

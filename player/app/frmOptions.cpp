@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "player/app/ButtonArt.h"
 #include "player/app/Commands.h"
 #include "player/app/SpectrumView.h"
 #include "player/app/frmMain.h"
@@ -44,13 +45,6 @@ QFont WindowFont(QFont font) {
 
 int IndexOf(SoundSetting setting) {
     return static_cast<int>(setting);
-}
-
-QIcon StateIcon(ButtonId id, artwork::ButtonState state, QSize size) {
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0})
-        icon.addPixmap(artwork::ButtonPicture(id, state, size, ratio));
-    return icon;
 }
 
 }  // namespace
@@ -125,10 +119,7 @@ widgets::ctlPicBtn* frmOptions::MakeButton(QWidget* parent, QRect twips, int pic
     const int side = std::min(place.width(), place.height());
     const QSize size(side, side);
     const auto id = static_cast<ButtonId>(picture);
-    button->SetPicture(StateIcon(id, artwork::ButtonState::Normal, size), size);
-    button->SetPictureOver(StateIcon(id, artwork::ButtonState::Over, size), size);
-    button->SetPictureDown(StateIcon(id, artwork::ButtonState::Down, size), size);
-    button->SetPictureDisabled(StateIcon(id, artwork::ButtonState::Disabled, size), size);
+    SetButtonPictures(*button, id, size);
     return button;
 }
 
