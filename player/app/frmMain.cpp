@@ -558,7 +558,7 @@ void frmMain::MirrorState() {
 
 void frmMain::ShowPosition(int milliseconds, bool playing, std::optional<int> rangeEnd) {
     if (rangeEnd)
-        bar_->SetPositionRange(std::max(0, *rangeEnd - 1));
+        bar_->SetPositionRange(*rangeEnd);
     if (milliseconds < 0) {
         bar_->SetTime(-1, false);
         return;

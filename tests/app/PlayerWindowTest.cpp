@@ -88,6 +88,7 @@ TEST_F(PlayerWindowTest, ButtonsMirrorThePlayerState) {
     EXPECT_FALSE(bar.Button(player::PlayCommand)->isEnabled());
     EXPECT_TRUE(bar.Button(player::Forward10Command)->isEnabled());
     EXPECT_EQ(bar.PositionBar().Value(), 3725);
+    EXPECT_EQ(bar.PositionBar().Max(), window.Transport().Media().totalMs - 1);
     EXPECT_EQ(bar.Ticker().Text(), QStringLiteral("00:03"));
 
     window.MainPopup(player::WheelSpeedCommand);
