@@ -88,11 +88,14 @@ int main() {
             static_cast<int>(random() % static_cast<unsigned>(bench::MixedStreamSeconds * 1000));
     }
     std::vector<double> ours;
+    std::vector<double> rebuilds;  // the jump alone, without the repaint
     for (const int target : targets) {
         const auto start = Clock::now();
         measured.SeekBySlider(target);
+        const auto rebuilt = Clock::now();
         painter.PaintIfAsked();
         ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        rebuilds.push_back(std::chrono::duration<double, std::milli>(rebuilt - start).count());
     }
 
     std::vector<double> naive;
@@ -110,10 +113,13 @@ int main() {
 
     const Figures a = Summarise(ours);
     const Figures b = Summarise(naive);
+    const Figures r = Summarise(rebuilds);
     std::printf(
         "1000 random jumps over a 5-minute track, screen rebuilt and repainted at zoom 2:\n");
     std::printf("  transport (checkpoints)   mean %.3f ms   99th %.3f ms   worst %.3f ms\n",
                 a.meanMs, a.p99Ms, a.worstMs);
+    std::printf("    of which the jump alone mean %.3f ms   99th %.3f ms   worst %.3f ms\n",
+                r.meanMs, r.p99Ms, r.worstMs);
     std::printf("  decode from pack 1        mean %.3f ms   99th %.3f ms   worst %.3f ms\n",
                 b.meanMs, b.p99Ms, b.worstMs);
     std::printf("  ratio (ours / from pack 1) mean %.3f   worst %.3f\n", a.meanMs / b.meanMs,
