@@ -24,13 +24,14 @@ stream="$work/mixed.cdg"
 gstool_run() { "$build/tools/gstool/gstool" render "$stream" -o "$work/last.png" >/dev/null; }
 ffmpeg_run() { ffmpeg -nostdin -v error -i "$stream" -f null -; }
 
-# Wall time of one run in nanoseconds.
+# Wall time of one run in nanoseconds, read from bash's own clock (starting a date
+# process around each run would add its own start-up to the time).
 elapsed() {
   local start end
-  start=$(date +%s%N)
+  start=${EPOCHREALTIME/./}
   "$@"
-  end=$(date +%s%N)
-  echo $((end - start))
+  end=${EPOCHREALTIME/./}
+  echo $(((end - start) * 1000))
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

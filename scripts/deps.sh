@@ -15,6 +15,8 @@ packages=(
   libzip-dev libgraphicsmagick++1-dev libimagequant-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # PNG files written by gstool
+  libpng-dev
   # fixtures and independent reference checks
   ffmpeg imagemagick sox zip
   # fuzzing and sanitizers

@@ -11,13 +11,6 @@
 
 namespace gstool {
 
-const char* const AudioUsage =
-    "usage: gstool audio render IN -o OUT.wav [--key K] [--speed S] [--volume V] [--balance B]\n"
-    "  Plays IN (any audio file the player opens) through the player's pipeline as fast as\n"
-    "  possible and writes what would be heard as a 44100 Hz 16-bit stereo WAV.\n"
-    "  K: semitones -10 to 10; S: percent -90 to 90; V: 0 to 100 (default 100);\n"
-    "  B: -50 (left only) to 50 (right only). Values outside are held to their range.\n";
-
 namespace {
 
 int Render(const VerbArguments& args) {
@@ -58,7 +51,7 @@ int Render(const VerbArguments& args) {
 
 }  // namespace
 
-int RunAudio(const VerbArguments& args) {
+int RunAudioCommand(const VerbArguments& args) {
     if (args.empty() || args.front() != "render") {
         throw UsageError("audio needs render");
     }

@@ -41,21 +41,4 @@ extern const char* const ClsUsage;
 extern const char* const RenameUsage;
 extern const char* const ShowUsage;
 
-// Every verb, in the order the overview lists them.
-inline const Verb Verbs[] = {
-    {"info", "what the player makes of a track: packs, audio segments, length", InfoUsage, RunInfo},
-    {"play", "play a track through the player's transport, without a window", PlayUsage, RunPlay},
-    {"render", "the screen of a track at a pack or time, as a PNG", RenderUsage, RunRender},
-    {"bin", "create a .bin track from .cdg and WAV files, or extract them again", BinUsage, RunBin},
-    {"seq", "build a sequence of tracks over a base file into one track", SeqUsage, RunSeq},
-    {"analyse", "list the palettes, gaps and clear screens of a track", AnalyseUsage, RunAnalyse},
-    {"palette", "save, load or write back the colour palettes of a track", PaletteUsage,
-     RunPalette},
-    {"cls", "save a clear-screen file", ClsUsage, RunCls},
-    {"rename", "rename a folder's tracks between .cdg and .bin", RenameUsage, RunRename},
-    {"show", "make a slide show from images and build it into a .cdg or .bin track", ShowUsage,
-     RunShow},
-    {"audio", "play a sound through the player's pipeline into a WAV file", AudioUsage, RunAudio},
-};
-
 }  // namespace gstool

@@ -14,12 +14,6 @@
 
 namespace gstool {
 
-const char* const InfoUsage =
-    "usage: gstool info TRACK\n"
-    "  Loads TRACK as the player does (.cdg with its audio beside it, an audio file with its\n"
-    "  .cdg beside it, .bin or .zip) and lists the pack count, the audio segments with\n"
-    "  their kind and length, and the total length.\n";
-
 namespace {
 
 std::string Clock(int milliseconds) {
@@ -31,7 +25,7 @@ std::string Clock(int milliseconds) {
 
 }  // namespace
 
-int RunInfo(const VerbArguments& args) {
+int RunInfoCommand(const VerbArguments& args) {
     const Arguments parsed(args, {}, {});
     if (parsed.Positional().size() != 1) {
         throw UsageError("info takes one track");

@@ -19,15 +19,6 @@
 
 namespace gstool {
 
-const char* const PlayUsage =
-    "usage: gstool play TRACK [--key K] [--speed S] [--volume V] [--seconds N] [--jump MS]...\n"
-    "                  [--frames DIR]\n"
-    "  Plays TRACK as the player does, on the current audio output (set\n"
-    "  SDL_AUDIODRIVER=dummy where there is no sound hardware), printing the position and\n"
-    "  state once a second. Each --jump, one a second in the order given, moves to MS\n"
-    "  milliseconds, or by MS when it starts with + or -. --frames writes the screen once a\n"
-    "  second as DIR/frame-SSS.png. Ends after N seconds, or when the track has played.\n";
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -67,7 +58,7 @@ void ApplyJump(engine::Transport& transport, const std::string& jump) {
 
 }  // namespace
 
-int RunPlay(const VerbArguments& args) {
+int RunPlayCommand(const VerbArguments& args) {
     const Arguments parsed(args, {"--key", "--speed", "--volume", "--seconds", "--frames"}, {},
                            {"--jump"});
     if (parsed.Positional().size() != 1) {

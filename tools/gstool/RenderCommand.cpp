@@ -1,5 +1,6 @@
 // gstool render: the screen of a track after a given pack, as a PNG.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -10,11 +11,10 @@
 #include "cdg/PackReader.h"
 #include "cdg/Refused.h"
 #include "cdg/Renderer.h"
-#include "platform/audio/AudioEngine.h"
-#include "player/engine/TrackLoader.h"
 #include "player/engine/TrackPaths.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
+#include "tools/gstool/MediaModule.h"
 #include "tools/gstool/PngFile.h"
 
 namespace gstool {
@@ -117,18 +117,12 @@ std::int64_t DecodeTrack(const std::string& track, std::optional<std::int64_t> l
         return decoded;
     }
     // Archives and audio files go through the player's loader, which finds the graphics.
-    audio::AudioEngine player;
-    engine::TrackMedia media;
-    bool speedHold = false;
-    engine::TrackLoader loader(player, media, speedHold);
-    const std::string message = loader.AddMedia(track);
-    if (!message.empty()) {
-        throw cdg::Refused(message);
-    }
-    const std::int64_t count = std::min(last.value_or(media.PackCount()), media.PackCount());
+    const std::vector<cdg::Pack> packs = Media().loadTrackPacks(track);
+    const auto available = static_cast<std::int64_t>(packs.size());
+    const std::int64_t count = std::min(last.value_or(available), available);
     while (decoded < count) {
         decoder.ShowCode(static_cast<std::int32_t>(decoded + 1),
-                         media.packs[static_cast<std::size_t>(decoded)]);
+                         packs[static_cast<std::size_t>(decoded)]);
         ++decoded;
     }
     return decoded;

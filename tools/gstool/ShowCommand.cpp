@@ -20,26 +20,6 @@
 
 namespace gstool {
 
-const char* const ShowUsage =
-    "usage: gstool show new IMAGE... -o SHOW.shw [--effect NAME] [--view PACKS]\n"
-    "                       [--palette own|shared] [--effects DIR]\n"
-    "       gstool show build SHOW.shw -o OUT.cdg|OUT.bin [--wav F.wav] [--leadin PACKS]\n"
-    "                       [--size min|add|fixed] [--size-time PACKS] [--effects DIR]\n"
-    "       gstool show effects [--effects DIR]\n"
-    "  new: a slide show file with slide 0 (a black opening screen) and one slide per\n"
-    "  image (bmp, gif, jpg, pcx, pic, png, tga, tif) with the defaults of a new slide;\n"
-    "  --effect and --view (packs, 300 a second) set every image slide's effect and\n"
-    "  viewing time. Each image slide gets its own optimised 16-colour palette, or with\n"
-    "  --palette shared one palette for all slides (no colour jump while one slide\n"
-    "  gives way to the next).\n"
-    "  build: the show as a .cdg, or as a .bin with silence or the audio of a 44100 Hz\n"
-    "  16-bit stereo WAV (then OUT must be a .bin). --leadin: empty packs before the\n"
-    "  opening screen (default 0). --size: min (default), add (--size-time more packs\n"
-    "  after the show) or fixed (empty packs up to --size-time packs); --size-time\n"
-    "  defaults to 3000 (10 seconds).\n"
-    "  effects: the names --effect takes.\n"
-    "  --effects: the folder of effect files (NAME.gsf), by default FX beside gstool.\n";
-
 namespace {
 
 // Reports each slide being drawn on the terminal's progress line.
@@ -218,7 +198,7 @@ int Effects(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int RunShow(const VerbArguments& args) {
+int RunShowCommand(const VerbArguments& args) {
     if (args.empty()) {
         throw UsageError("show needs new, build or effects");
     }

@@ -1,0 +1,38 @@
+// gstool's media module: the commands and the loader that need the audio and image libraries.
+
+#include "tools/gstool/MediaModule.h"
+
+#include "cdg/Refused.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/engine/TrackLoader.h"
+
+namespace gstool {
+
+int RunInfoCommand(const VerbArguments& args);
+int RunPlayCommand(const VerbArguments& args);
+int RunAudioCommand(const VerbArguments& args);
+int RunShowCommand(const VerbArguments& args);
+
+namespace {
+
+std::vector<cdg::Pack> LoadTrackPacks(const std::string& track) {
+    audio::AudioEngine player;  // measures the audio; plays nothing
+    engine::TrackMedia media;
+    bool speedHold = false;
+    engine::TrackLoader loader(player, media, speedHold);
+    const std::string message = loader.AddMedia(track);
+    if (!message.empty())
+        throw cdg::Refused(message);
+    return std::move(media.packs);
+}
+
+const MediaModule Module{RunInfoCommand, RunPlayCommand, RunAudioCommand, RunShowCommand,
+                         LoadTrackPacks};
+
+}  // namespace
+
+}  // namespace gstool
+
+extern "C" __attribute__((visibility("default"))) const gstool::MediaModule* GstoolMediaModule() {
+    return &gstool::Module;
+}

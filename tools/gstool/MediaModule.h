@@ -1,0 +1,31 @@
+#pragma once
+// The commands that need the audio and image libraries (info, play, audio, show, and the
+// player's loader for archives and audio files) live in a module of their own, loaded only
+// when a command needs it: the file commands then start without loading those libraries.
+
+#include <string>
+#include <vector>
+
+#include "cdg/Pack.h"
+#include "tools/gstool/Commands.h"
+
+namespace gstool {
+
+struct MediaModule {
+    int (*runInfo)(const VerbArguments& args);
+    int (*runPlay)(const VerbArguments& args);
+    int (*runAudio)(const VerbArguments& args);
+    int (*runShow)(const VerbArguments& args);
+    // The graphics of a track as the player's loader finds them; throws cdg::Refused with the
+    // loader's message.
+    std::vector<cdg::Pack> (*loadTrackPacks)(const std::string& track);
+};
+
+// The module beside the gstool program, loaded on first use; throws cdg::Refused when it
+// cannot be loaded.
+const MediaModule& Media();
+
+}  // namespace gstool
+
+// The module's one entry point, found by name.
+extern "C" const gstool::MediaModule* GstoolMediaModule();

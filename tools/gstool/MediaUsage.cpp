@@ -1,0 +1,50 @@
+// The usage texts of the commands that live in the media module: help shows them without
+// loading it.
+
+#include "tools/gstool/Commands.h"
+
+namespace gstool {
+
+const char* const InfoUsage =
+    "usage: gstool info TRACK\n"
+    "  Loads TRACK as the player does (.cdg with its audio beside it, an audio file with its\n"
+    "  .cdg beside it, .bin or .zip) and lists the pack count, the audio segments with\n"
+    "  their kind and length, and the total length.\n";
+
+const char* const PlayUsage =
+    "usage: gstool play TRACK [--key K] [--speed S] [--volume V] [--seconds N] [--jump MS]...\n"
+    "                  [--frames DIR]\n"
+    "  Plays TRACK as the player does, on the current audio output (set\n"
+    "  SDL_AUDIODRIVER=dummy where there is no sound hardware), printing the position and\n"
+    "  state once a second. Each --jump, one a second in the order given, moves to MS\n"
+    "  milliseconds, or by MS when it starts with + or -. --frames writes the screen once a\n"
+    "  second as DIR/frame-SSS.png. Ends after N seconds, or when the track has played.\n";
+
+const char* const AudioUsage =
+    "usage: gstool audio render IN -o OUT.wav [--key K] [--speed S] [--volume V] [--balance B]\n"
+    "  Plays IN (any audio file the player opens) through the player's pipeline as fast as\n"
+    "  possible and writes what would be heard as a 44100 Hz 16-bit stereo WAV.\n"
+    "  K: semitones -10 to 10; S: percent -90 to 90; V: 0 to 100 (default 100);\n"
+    "  B: -50 (left only) to 50 (right only). Values outside are held to their range.\n";
+
+const char* const ShowUsage =
+    "usage: gstool show new IMAGE... -o SHOW.shw [--effect NAME] [--view PACKS]\n"
+    "                       [--palette own|shared] [--effects DIR]\n"
+    "       gstool show build SHOW.shw -o OUT.cdg|OUT.bin [--wav F.wav] [--leadin PACKS]\n"
+    "                       [--size min|add|fixed] [--size-time PACKS] [--effects DIR]\n"
+    "       gstool show effects [--effects DIR]\n"
+    "  new: a slide show file with slide 0 (a black opening screen) and one slide per\n"
+    "  image (bmp, gif, jpg, pcx, pic, png, tga, tif) with the defaults of a new slide;\n"
+    "  --effect and --view (packs, 300 a second) set every image slide's effect and\n"
+    "  viewing time. Each image slide gets its own optimised 16-colour palette, or with\n"
+    "  --palette shared one palette for all slides (no colour jump while one slide\n"
+    "  gives way to the next).\n"
+    "  build: the show as a .cdg, or as a .bin with silence or the audio of a 44100 Hz\n"
+    "  16-bit stereo WAV (then OUT must be a .bin). --leadin: empty packs before the\n"
+    "  opening screen (default 0). --size: min (default), add (--size-time more packs\n"
+    "  after the show) or fixed (empty packs up to --size-time packs); --size-time\n"
+    "  defaults to 3000 (10 seconds).\n"
+    "  effects: the names --effect takes.\n"
+    "  --effects: the folder of effect files (NAME.gsf), by default FX beside gstool.\n";
+
+}  // namespace gstool
