@@ -50,7 +50,6 @@ QString AudioPatterns() {
 frmMain::frmMain(audio::AudioPlayer& player, shell::clsINI& settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       player_(player),
-      settings_(settings),
       transport_(player, *this, &settings) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);

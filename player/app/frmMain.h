@@ -90,7 +90,6 @@ private:
     int RunMenu(const std::vector<std::pair<QString, int>>& items);
 
     audio::AudioPlayer& player_;
-    shell::clsINI& settings_;
     engine::Transport transport_;
     PictureArea* picture_ = nullptr;
     ControlBar* bar_ = nullptr;
