@@ -287,14 +287,18 @@ void frmMain::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void frmMain::wheelEvent(QWheelEvent* event) {
+    WheelTurned(event->angleDelta().y());
+    event->accept();
+}
+
+void frmMain::WheelTurned(int delta) {
     // Smooth wheels and touch pads send small deltas: a step is a whole notch of 120.
-    wheelRemainder_ += event->angleDelta().y();
+    wheelRemainder_ += delta;
     while (std::abs(wheelRemainder_) >= 120) {
         const int step = wheelRemainder_ > 0 ? 120 : -120;
         wheelRemainder_ -= step;
         MouseWheel(step);
     }
-    event->accept();
 }
 
 void frmMain::MouseWheel(int distance) {
@@ -455,16 +459,20 @@ void frmMain::LayoutWindow() {
     skinner_->setGeometry(rect());
     bar_->setGeometry(barMargin, client.height() - barMargin - ControlBar::BarHeight,
                       client.width() - 2 * barMargin, ControlBar::BarHeight);
-    const QRect picture = picture_->geometry();
-    const int statusHeight = std::max(20, fontMetrics().height() + 6);
-    status_->adjustSize();
-    const int statusWidth = std::min(picture.width(), status_->sizeHint().width() + 8);
-    status_->setGeometry(picture.left() + (picture.width() - statusWidth) / 2,
-                         picture.bottom() - statusHeight - 8, statusWidth, statusHeight);
+    PlaceStatus();
     skinner_->lower();
     picture_->raise();
     bar_->raise();
     status_->raise();
+}
+
+// The status panel: centred near the bottom of the picture, as wide as its text.
+void frmMain::PlaceStatus() {
+    const QRect picture = picture_->geometry();
+    const int statusHeight = std::max(20, fontMetrics().height() + 6);
+    const int statusWidth = std::min(picture.width(), status_->sizeHint().width() + 8);
+    status_->setGeometry(picture.left() + (picture.width() - statusWidth) / 2,
+                         picture.bottom() - statusHeight - 8, statusWidth, statusHeight);
 }
 
 void frmMain::changeEvent(QEvent* event) {
@@ -582,7 +590,7 @@ void frmMain::ShowStatusText(const std::string& text) {
         return;
     }
     status_->setText(QStringLiteral(" %1 ").arg(QString::fromStdString(text)));
-    LayoutWindow();
+    PlaceStatus();
     status_->show();
     status_->raise();
     statusShown_.start();

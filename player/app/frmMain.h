@@ -41,6 +41,8 @@ public:
     void DoKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void DoKeyUp(int key);
     void MouseWheel(int distance);
+    // A turn of the wheel by `delta` (120 a notch) over the main or the options window.
+    void WheelTurned(int delta);
     void SetWheelType(int type);
     void SetZoom(int zoom, double scale);
     int NearestZoom() override;
@@ -82,6 +84,7 @@ private:
 
     void MirrorState();
     void LayoutWindow();
+    void PlaceStatus();
     void ApplyBorderColour();
     void OpenWithDialog();
     void OpenTrack(const QString& path);

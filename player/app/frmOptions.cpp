@@ -343,12 +343,7 @@ void frmOptions::keyReleaseEvent(QKeyEvent* event) {
 
 void frmOptions::wheelEvent(QWheelEvent* event) {
     // The wheel changes what the main window's wheel changes: the setting touched last.
-    wheelRemainder_ += event->angleDelta().y();
-    while (std::abs(wheelRemainder_) >= 120) {
-        const int step = wheelRemainder_ > 0 ? 120 : -120;
-        wheelRemainder_ -= step;
-        main_.MouseWheel(step);
-    }
+    main_.WheelTurned(event->angleDelta().y());
     event->accept();
 }
 

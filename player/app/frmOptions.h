@@ -70,7 +70,6 @@ private:
     widgets::ctlPicBtn* remember_ = nullptr;
     SpectrumView* spectrum_ = nullptr;
     bool aboutInFront_ = false;
-    int wheelRemainder_ = 0;
 };
 
 }  // namespace player
