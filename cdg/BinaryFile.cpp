@@ -41,7 +41,23 @@ BinaryFile BinaryFile::Open(const std::filesystem::path& path, int flags) {
 }
 
 BinaryFile BinaryFile::OpenRead(const std::filesystem::path& path) {
-    return Open(path, O_RDONLY);
+    // O_NONBLOCK keeps open() from waiting for a writer on a FIFO; it is cleared again
+    // because it means nothing to a regular file's reads.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowSystemError(errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        if (S_ISDIR(info.st_mode)) {
+            ThrowSystemError(EISDIR);
+        }
+        throw FileError(info.st_mode != 0 ? NotRegularFileMessage : std::strerror(error));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return BinaryFile(fd, path);
 }
 
 BinaryFile BinaryFile::Create(const std::filesystem::path& path) {
@@ -130,6 +146,14 @@ void BinaryFile::Close() {
 bool IsExistingFile(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+void CheckInputFile(const std::filesystem::path& path) {
+    try {
+        BinaryFile::OpenRead(path).Close();
+    } catch (const FileError& error) {
+        throw FileError(path.string() + ": " + error.what());
+    }
 }
 
 }  // namespace cdg

@@ -36,6 +36,8 @@ private:
 
 class BinaryFile final : public ByteSource {
 public:
+    // Only a regular file opens for reading: a FIFO, device, socket or folder throws at
+    // once instead of blocking a read.
     static BinaryFile OpenRead(const std::filesystem::path& path);
     // Creates the file, or empties an existing one, for reading and writing.
     static BinaryFile Create(const std::filesystem::path& path);
@@ -67,5 +69,13 @@ private:
 
 // True for an existing regular file (a folder does not count).
 bool IsExistingFile(const std::filesystem::path& path);
+
+// The text of a refused input that is not a regular file (a folder, FIFO, device or socket).
+inline constexpr const char* NotRegularFileMessage = "Not a regular file";
+
+// Throws FileError unless the path is a regular file this user can read: the system's
+// reason ("No such file or directory", "Permission denied") or NotRegularFileMessage,
+// after the path and ": ". Never blocks, even on a FIFO.
+void CheckInputFile(const std::filesystem::path& path);
 
 }  // namespace cdg
