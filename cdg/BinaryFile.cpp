@@ -12,8 +12,8 @@
 namespace cdg {
 namespace {
 
-[[noreturn]] void ThrowSystemError(int error) {
-    throw FileError(std::strerror(error));
+[[noreturn]] void ThrowSystemError(int error, const std::filesystem::path& path) {
+    throw FileError(std::strerror(error), error, path);
 }
 
 }  // namespace
@@ -30,12 +30,12 @@ std::size_t MemoryBytes::ReadAt(std::uint64_t offset, std::span<std::uint8_t> ou
 BinaryFile BinaryFile::Open(const std::filesystem::path& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) {
-        ThrowSystemError(errno);
+        ThrowSystemError(errno, path);
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        ThrowSystemError(EISDIR);
+        ThrowSystemError(EISDIR, path);
     }
     return BinaryFile(fd, path);
 }
@@ -45,16 +45,19 @@ BinaryFile BinaryFile::OpenRead(const std::filesystem::path& path) {
     // because it means nothing to a regular file's reads.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        ThrowSystemError(errno);
+        ThrowSystemError(errno, path);
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = errno;
         ::close(fd);
         if (S_ISDIR(info.st_mode)) {
-            ThrowSystemError(EISDIR);
+            ThrowSystemError(EISDIR, path);
         }
-        throw FileError(info.st_mode != 0 ? NotRegularFileMessage : std::strerror(error));
+        if (info.st_mode != 0) {
+            throw FileError(NotRegularFileMessage, 0, path);
+        }
+        ThrowSystemError(error, path);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return BinaryFile(fd, path);
@@ -69,7 +72,10 @@ BinaryFile BinaryFile::OpenWrite(const std::filesystem::path& path) {
 }
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      pending_(std::move(other.pending_)),
+      pendingOffset_(other.pendingOffset_) {}
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
@@ -78,25 +84,60 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
         }
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        pending_ = std::move(other.pending_);
+        pendingOffset_ = other.pendingOffset_;
     }
     return *this;
 }
 
 BinaryFile::~BinaryFile() {
     if (fd_ >= 0) {
+        try {
+            Flush();
+        } catch (const FileError&) {
+            // Closing without Close() is the path of a write that already failed.
+        }
         ::close(fd_);
     }
 }
 
+void BinaryFile::Flush() const {
+    if (pending_.empty()) {
+        return;
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.swap(pending_);  // gone whatever happens: a failed write is reported once
+    WriteAll(pendingOffset_, bytes);
+}
+
+void BinaryFile::WriteAll(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                     static_cast<off_t>(offset + done));
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowSystemError(errno, path_);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
 std::uint64_t BinaryFile::Size() const {
+    if (!pending_.empty()) {
+        return pendingOffset_ + pending_.size();
+    }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
-        ThrowSystemError(errno);
+        ThrowSystemError(errno, path_);
     }
     return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::size_t BinaryFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    Flush();
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t got =
@@ -105,7 +146,7 @@ std::size_t BinaryFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out
             if (errno == EINTR) {
                 continue;
             }
-            ThrowSystemError(errno);
+            ThrowSystemError(errno, path_);
         }
         if (got == 0) {
             break;
@@ -116,29 +157,50 @@ std::size_t BinaryFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out
 }
 
 void BinaryFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                     static_cast<off_t>(offset + done));
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowSystemError(errno);
-        }
-        done += static_cast<std::size_t>(put);
-    }
+    Flush();
+    WriteAll(offset, bytes);
 }
 
 void BinaryFile::Append(std::span<const std::uint8_t> bytes) {
-    WriteAt(Size(), bytes);
+    if (pending_.empty()) {
+        pendingOffset_ = Size();
+        pending_.reserve(AppendBlockBytes);
+    }
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    if (pending_.size() >= AppendBlockBytes) {
+        Flush();
+    }
+}
+
+void BinaryFile::Extend(std::uint64_t size) {
+    if (Size() >= size) {
+        return;
+    }
+    Flush();
+    // Grows the file without writing: the filesystem hands back zeros for the new bytes.
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+        ThrowSystemError(errno, path_);
+    }
+}
+
+void BinaryFile::Sync() {
+    Flush();
+    if (::fsync(fd_) != 0) {
+        ThrowSystemError(errno, path_);
+    }
 }
 
 void BinaryFile::Close() {
     if (fd_ >= 0) {
+        try {
+            Flush();
+        } catch (const FileError&) {
+            ::close(std::exchange(fd_, -1));
+            throw;
+        }
         const int fd = std::exchange(fd_, -1);
         if (::close(fd) != 0) {
-            ThrowSystemError(errno);
+            ThrowSystemError(errno, path_);
         }
     }
 }
@@ -149,11 +211,7 @@ bool IsExistingFile(const std::filesystem::path& path) {
 }
 
 void CheckInputFile(const std::filesystem::path& path) {
-    try {
-        BinaryFile::OpenRead(path).Close();
-    } catch (const FileError& error) {
-        throw FileError(path.string() + ": " + error.what());
-    }
+    BinaryFile::OpenRead(path).Close();
 }
 
 }  // namespace cdg

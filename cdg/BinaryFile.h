@@ -7,12 +7,22 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace cdg {
 
 class FileError : public std::runtime_error {
 public:
-    explicit FileError(const std::string& message) : std::runtime_error(message) {}
+    // `code` is the errno behind a system failure, 0 for the program's own refusals;
+    // `path` the file it happened to, when known. The message is the system's text alone.
+    explicit FileError(const std::string& message, int code = 0, std::filesystem::path path = {})
+        : std::runtime_error(message), code_(code), path_(std::move(path)) {}
+    int Code() const { return code_; }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    int code_;
+    std::filesystem::path path_;
 };
 
 // Random access to bytes, from a file or from memory.
@@ -53,18 +63,35 @@ public:
     std::uint64_t Size() const override;
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override;
     void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    // Appends at the end. Appends are gathered and go out AppendBlockBytes at a time, so a
+    // track written pack by pack costs one system call per block, not one per pack.
     void Append(std::span<const std::uint8_t> bytes);
-    // Closes now and reports a failed close; the destructor closes silently.
+    // Makes the file at least `size` bytes long; the new bytes read as zeros.
+    void Extend(std::uint64_t size);
+    // Writes out what Append gathered, then flushes the file to the disk.
+    void Sync();
+    // Closes now and reports a failed write or close; the destructor closes silently.
     void Close();
 
     const std::filesystem::path& Path() const { return path_; }
+    // The descriptor, for the file's owner (see ReplacingFile); -1 once closed.
+    int Descriptor() const { return fd_; }
+
+    static constexpr std::size_t AppendBlockBytes = 65536;
 
 private:
     BinaryFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
     static BinaryFile Open(const std::filesystem::path& path, int flags);
+    friend class ReplacingFile;
+    // Writes the gathered appends; every other operation sees the whole file after it.
+    void Flush() const;
+    void WriteAll(std::uint64_t offset, std::span<const std::uint8_t> bytes) const;
 
     int fd_ = -1;
     std::filesystem::path path_;
+    // Appended bytes not yet written, which belong at pendingOffset_.
+    mutable std::vector<std::uint8_t> pending_;
+    mutable std::uint64_t pendingOffset_ = 0;
 };
 
 // True for an existing regular file (a folder does not count).
@@ -74,8 +101,8 @@ bool IsExistingFile(const std::filesystem::path& path);
 inline constexpr const char* NotRegularFileMessage = "Not a regular file";
 
 // Throws FileError unless the path is a regular file this user can read: the system's
-// reason ("No such file or directory", "Permission denied") or NotRegularFileMessage,
-// after the path and ": ". Never blocks, even on a FIFO.
+// reason ("No such file or directory", "Permission denied") or NotRegularFileMessage.
+// Never blocks, even on a FIFO.
 void CheckInputFile(const std::filesystem::path& path);
 
 }  // namespace cdg

@@ -16,6 +16,12 @@ inline constexpr int PackAudioBytes = 588;
 inline constexpr int WavHeaderBytes = 44;
 inline constexpr int SectorsPerSecond = 75;
 
+// The longest track anything here builds: 24 hours of packs. No real show or sequence
+// comes near it; a length, time or position beyond it is refused before any work, so a
+// number in a file or on a command line can never make a writer run without end.
+inline constexpr std::int64_t MaxTrackPacks = 24LL * 60 * 60 * 300;
+inline constexpr const char* MaxTrackText = "24 hours (25920000 packs)";
+
 constexpr std::uint64_t CdgPackOffset(std::int64_t p) {
     return static_cast<std::uint64_t>(PackBytes * p);
 }

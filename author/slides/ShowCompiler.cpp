@@ -1,5 +1,6 @@
 #include "author/slides/ShowCompiler.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "author/slides/EffectNames.h"
@@ -8,6 +9,9 @@
 #include "cdg/PackOutput.h"
 #include "cdg/PackTime.h"
 #include "cdg/PackWriters.h"
+#include "cdg/Refused.h"
+#include "cdg/ReplacingFile.h"
+#include "cdg/TrackGeometry.h"
 #include "cdg/WavFile.h"
 
 namespace slides {
@@ -99,16 +103,49 @@ std::vector<std::int64_t> WriteSlides(const SlideList& list, std::int64_t leadIn
     return ends;
 }
 
+void CheckShowLength(const SlideList& list, const ShowSettings& settings) {
+    const auto refuse = [](const std::string& what) {
+        throw cdg::Refused(what + " is longer than " + cdg::MaxTrackText + ".");
+    };
+    if (settings.leadIn > cdg::MaxTrackPacks) {
+        refuse("The lead-in");
+    }
+    if (settings.size != SizeOption::Minimum && settings.sizeTime > cdg::MaxTrackPacks) {
+        refuse("The time added to the show");
+    }
+    std::int64_t total = settings.leadIn;
+    if (settings.size == SizeOption::AddTime) {
+        total += settings.sizeTime;
+    }
+    for (int n = 1; n < list.Count(); ++n) {
+        const std::string slide = "Slide " + std::to_string(n);
+        if (list[n].ViewingTime() > cdg::MaxTrackPacks) {
+            refuse(slide + "'s viewing time");
+        }
+        if (list[n].FadeDuration() > cdg::MaxTrackPacks) {
+            refuse(slide + "'s fade duration");
+        }
+        total += std::max(list[n].ViewingTime(), 0);
+        if (SameName(list[n].Effect(), FadeEffect)) {
+            total += std::max(list[n].FadeDuration(), 0);
+        }
+    }
+    if (total > cdg::MaxTrackPacks) {
+        refuse("The show");
+    }
+}
+
 std::uint32_t BuildShow(const SlideList& list, const ShowSettings& settings,
                         const std::filesystem::path& output, const std::filesystem::path& wav,
                         ShowProgress* progress) {
+    CheckShowLength(list, settings);
     std::optional<cdg::WavSource> audio;
     if (!wav.empty()) {
         audio.emplace(cdg::WavFileCheck(wav));
     }
     const bool bin = audio.has_value() || cdg::GetExtension(output.string()) == "bin";
-    cdg::BinaryFile file = cdg::BinaryFile::Create(output);
-    cdg::PackOutput out(file, bin ? cdg::OutputMode::Bin : cdg::OutputMode::Cdg,
+    cdg::ReplacingFile file(output);
+    cdg::PackOutput out(file.File(), bin ? cdg::OutputMode::Bin : cdg::OutputMode::Cdg,
                         audio ? &*audio : nullptr);
 
     WriteSlides(list, settings.leadIn, out, progress);
@@ -126,7 +163,7 @@ std::uint32_t BuildShow(const SlideList& list, const ShowSettings& settings,
         WriteEmpty(out, (cdg::PacksPerSector - out.PackCount() % cdg::PacksPerSector) %
                             cdg::PacksPerSector);
     }
-    file.Close();
+    file.Commit();
     if (audio) {
         audio->Close();
     }

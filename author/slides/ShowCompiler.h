@@ -38,13 +38,17 @@ std::string ProgressLabel(int i, int count, const Slide& slide);
 std::vector<std::int64_t> WriteSlides(const SlideList& list, std::int64_t leadIn,
                                       cdg::PackSink& out, ShowProgress* progress = nullptr);
 
-// Writes the whole track to `output` (created or emptied): the slides, then with a WAV
-// file (empty path: none) as many empty packs as its audio needs, then the size
-// option's packs and, for a .bin, up to a whole sector. The output is a .bin when its
-// extension is "bin" or a WAV is given, a .cdg otherwise. A WAV the reader refuses
-// throws its cdg::FileError before the output is touched; a file error once the output
-// is open throws cdg::FileError and leaves the file as far as it was written. Returns
-// the number of packs written.
+// Throws cdg::Refused when the lead-in, the size time, a slide's viewing time or fade
+// duration, or all of them together, come to more than cdg::MaxTrackPacks.
+void CheckShowLength(const SlideList& list, const ShowSettings& settings);
+
+// Writes the whole track to `output`: the slides, then with a WAV file (empty path:
+// none) as many empty packs as its audio needs, then the size option's packs and, for a
+// .bin, up to a whole sector. The output is a .bin when its extension is "bin" or a WAV
+// is given, a .cdg otherwise. Refusals (CheckShowLength, a WAV the reader refuses, as its
+// cdg::FileError) come before the output is touched; the output replaces an existing
+// file only once it is complete, so a file error on the way (cdg::FileError) leaves that
+// file as it was. Returns the number of packs written.
 std::uint32_t BuildShow(const SlideList& list, const ShowSettings& settings,
                         const std::filesystem::path& output, const std::filesystem::path& wav,
                         ShowProgress* progress = nullptr);

@@ -9,6 +9,7 @@
 #include "author/slides/ShowPaths.h"
 #include "cdg/BinaryFile.h"
 #include "cdg/Refused.h"
+#include "cdg/ReplacingFile.h"
 
 namespace slides {
 namespace {
@@ -41,6 +42,13 @@ public:
             Get();
         }
         return line;
+    }
+
+    // Bytes of the file not read yet: a bound on the lines still to come.
+    std::uint64_t Remaining() const {
+        const std::uint64_t consumed = offset_ - (end_ - next_);
+        const std::uint64_t size = file_.Size();
+        return size > consumed ? size - consumed : 0;
     }
 
     std::string Required() {
@@ -128,9 +136,9 @@ void SaveShow(const SlideList& list, const std::filesystem::path& path) {
                                          : list[n].Text(field));
         }
     }
-    cdg::BinaryFile file = cdg::BinaryFile::Create(path);
-    file.Append(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    file.Close();
+    cdg::ReplacingFile file(path);
+    file.File().Append(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    file.Commit();
 }
 
 void LoadShow(SlideList& list, const std::filesystem::path& path) {
@@ -144,7 +152,18 @@ void LoadShow(SlideList& list, const std::filesystem::path& path) {
 
     const std::optional<std::int64_t> slides = WholeNumber(reader.Required());
     const std::optional<std::int64_t> fields = WholeNumber(reader.Required());
-    if (!slides || !fields || *fields < 0 || *fields > FieldCount) {
+    if (!slides || !fields || *slides < 0 || *fields < 0 || *fields > FieldCount) {
+        throw cdg::Refused(std::string(NotValidFileMessage));
+    }
+    if (*slides > MaxSlides) {
+        throw cdg::Refused(std::vector<std::string>{
+            std::string(NotValidFileMessage),
+            "A slide show holds at most " + std::to_string(MaxSlides) + " slides."});
+    }
+    // Every field is a line of at least one byte: counts the file cannot hold refuse it
+    // before a single slide is made.
+    if ((*slides > 1 && *fields == 0) ||
+        static_cast<std::uint64_t>(*slides * *fields) > reader.Remaining()) {
         throw cdg::Refused(std::string(NotValidFileMessage));
     }
     // Slides are added as their lines arrive: the count sizes nothing.

@@ -17,8 +17,9 @@ void SaveShow(const SlideList& list, const std::filesystem::path& path);
 
 // Replaces the list's slides with those of the file and makes the last one current.
 // A file that does not start with the header throws cdg::Refused(NotValidFileMessage)
-// and leaves the list as it was; a file that ends early or holds impossible counts
-// throws the same, leaving the slides read so far. A file that cannot be opened throws
+// and leaves the list as it was; a file that ends early or holds impossible counts (more
+// slides than MaxSlides, more fields than it has lines) throws the same, leaving the
+// slides read so far. A file that cannot be opened throws
 // cdg::FileError.
 void LoadShow(SlideList& list, const std::filesystem::path& path);
 

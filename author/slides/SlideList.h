@@ -21,6 +21,10 @@ inline constexpr Palette StartPalette = {
 cdg::ColourValue WithLowBits(cdg::ColourValue colour);
 Palette DefaultPalette();
 
+// The most slides a show holds, slide 0 included: far more than any real show, and few
+// enough that their pictures fit in memory.
+inline constexpr int MaxSlides = 5000;
+
 inline constexpr std::int32_t DefaultViewingTime = 600;
 inline constexpr std::int32_t DefaultFadeDuration = 150;
 

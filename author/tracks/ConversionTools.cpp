@@ -1,11 +1,13 @@
 #include "author/tracks/ConversionTools.h"
 
+#include <memory>
 #include <vector>
 
 #include "author/tracks/TrackWriter.h"
 #include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
 #include "cdg/Pack.h"
+#include "cdg/ReplacingFile.h"
 #include "cdg/TrackGeometry.h"
 #include "cdg/WavFile.h"
 
@@ -67,15 +69,15 @@ void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& 
         Refuse("Please select a name for the BIN File you want to create.");
     }
 
-    cdg::BinaryFile file = cdg::BinaryFile::Create(binPath);
-    TrackOutput output{file, cdg::GetExtension(binPath)};
+    cdg::ReplacingFile replacing(binPath);
+    TrackOutput output{replacing.File(), cdg::GetExtension(binPath)};
     if (withWav) {
         SequenceAdd(output, {wavPath, false, true, 0, true}, nullptr, progress);
     }
     if (withCdg) {
         SequenceAdd(output, {cdgPath, true, false, 0, true}, nullptr, progress);
     }
-    file.Close();
+    replacing.Commit();
 }
 
 void ExtractBin(SplitMode mode, const std::string& binPath, const std::string& cdgPath,
@@ -92,18 +94,23 @@ void ExtractBin(SplitMode mode, const std::string& binPath, const std::string& c
         Refuse("Please select a name for the WAV File you want to extract.");
     }
 
+    // Both files or neither: each is complete before either replaces its target.
+    std::vector<std::unique_ptr<cdg::ReplacingFile>> outputs;
     if (toCdg) {
-        cdg::BinaryFile file = cdg::BinaryFile::Create(cdgPath);
-        TrackOutput output{file, "cdg"};
+        outputs.push_back(std::make_unique<cdg::ReplacingFile>(cdgPath));
+        TrackOutput output{outputs.back()->File(), "cdg"};
         SequenceAdd(output, {binPath, true, false, 0, false}, nullptr, progress);
-        file.Close();
     }
     if (toWav) {
-        cdg::BinaryFile file = cdg::BinaryFile::Create(wavPath);
-        TrackOutput output{file, "wav"};
+        outputs.push_back(std::make_unique<cdg::ReplacingFile>(wavPath));
+        TrackOutput output{outputs.back()->File(), "wav"};
         SequenceAdd(output, {binPath, false, true, 0, false}, nullptr, progress);
-        file.Close();
     }
+    std::vector<cdg::ReplacingFile*> files;
+    for (const auto& output : outputs) {
+        files.push_back(output.get());
+    }
+    cdg::ReplacingFile::CommitAll(files);
 }
 
 }  // namespace tracks

@@ -32,11 +32,12 @@ struct TrackBoxes {
 };
 
 // Writes binPath from the given sources. cdg::Refused for a missing or malformed input; a
-// file error on the way throws cdg::FileError and leaves the output as far as written.
+// file error on the way throws cdg::FileError and leaves an existing output as it was.
 void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
                const std::string& binPath, TrackProgress* progress = nullptr);
 
-// Writes the packs of binPath to cdgPath and/or its audio, with a WAV header, to wavPath.
+// Writes the packs of binPath to cdgPath and/or its audio, with a WAV header, to wavPath:
+// both files or, after a failure, neither.
 void ExtractBin(SplitMode mode, const std::string& binPath, const std::string& cdgPath,
                 const std::string& wavPath, TrackProgress* progress = nullptr);
 

@@ -1,5 +1,6 @@
 #include "author/tracks/PaletteFiles.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "author/tracks/FileChecks.h"
@@ -8,6 +9,7 @@
 #include "cdg/BinaryFile.h"
 #include "cdg/PackOutput.h"
 #include "cdg/PackWriters.h"
+#include "cdg/ReplacingFile.h"
 
 namespace tracks {
 namespace {
@@ -24,10 +26,10 @@ void SavePaletteFile(const cdg::PaletteList& rows, int row, const std::string& p
     CheckRow(rows, row);
     cdg::PaletteSources sources;
     sources.rows = &rows;
-    cdg::BinaryFile file = cdg::BinaryFile::Create(path);
-    cdg::PackOutput out(file, cdg::OutputMode::Cdg);
+    cdg::ReplacingFile file(path);
+    cdg::PackOutput out(file.File(), cdg::OutputMode::Cdg);
     cdg::Create_Pack_Colours(out, row, sources);
-    file.Close();
+    file.Commit();
 }
 
 void LoadPaletteFile(cdg::PaletteList& rows, int row, const std::string& path) {
@@ -50,22 +52,44 @@ void SaveClearScreenFile(int colour, const std::string& path) {
     if (colour < 0 || colour > 15) {
         throw std::out_of_range("no colour " + std::to_string(colour));
     }
-    cdg::BinaryFile file = cdg::BinaryFile::Create(path);
-    cdg::PackOutput out(file, cdg::OutputMode::Cdg);
+    cdg::ReplacingFile file(path);
+    cdg::PackOutput out(file.File(), cdg::OutputMode::Cdg);
     cdg::Create_Pack_CLS(out, colour);
-    file.Close();
+    file.Commit();
 }
 
-void WritePalettes(const cdg::PaletteList& rows, const std::string& trackPath,
-                   TrackProgress* progress) {
+std::vector<int> WritePalettes(const cdg::PaletteList& rows, const std::string& trackPath,
+                               TrackProgress* progress) {
     const CheckedFile checked = CheckChosenFile(FileRole::Track, trackPath);
     if (rows.empty()) {
-        return;
+        return {};
     }
-    cdg::BinaryFile file = cdg::BinaryFile::OpenWrite(trackPath);
-    TrackOutput output{file, checked.kind};
-    SequenceAdd(output, {std::string(PaletteListSource), false, false, 0, true}, &rows, progress);
-    file.Close();
+    // The rows go into a copy, which replaces the track once it is whole: a kill or a full
+    // disk half-way never leaves a track with some palettes written.
+    cdg::ReplacingFile file(trackPath, cdg::ReplacingFile::Start::CopyOfTarget);
+    TrackOutput output{file.File(), checked.kind};
+    std::vector<int> skipped = SequenceAdd(
+        output, {std::string(PaletteListSource), false, false, 0, false}, &rows, progress);
+    file.Commit();
+    return skipped;
+}
+
+std::string SkippedRowsMessage(const std::vector<int>& rows) {
+    if (rows.empty()) {
+        return {};
+    }
+    constexpr std::size_t Listed = 10;  // a message, not a report
+    std::string numbers;
+    for (std::size_t i = 0; i < std::min(rows.size(), Listed); ++i) {
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(rows[i]);
+    }
+    if (rows.size() > Listed) {
+        numbers += " and " + std::to_string(rows.size() - Listed) + " more";
+    }
+    return rows.size() == 1
+               ? "Palette row " + numbers + " starts past the end of the track and was not written."
+               : "Palette rows " + numbers +
+                     " start past the end of the track and were not written.";
 }
 
 }  // namespace tracks

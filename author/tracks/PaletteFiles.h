@@ -3,6 +3,7 @@
 // .cdg of one clear screen) and writing the Tracks tab's palettes back into a track.
 
 #include <string>
+#include <vector>
 
 #include "author/tracks/TrackProgress.h"
 #include "cdg/PaletteList.h"
@@ -24,9 +25,15 @@ void LoadPaletteFile(cdg::PaletteList& rows, int row, const std::string& path);
 void SaveClearScreenFile(int colour, const std::string& path);
 
 // Writes every palette row into an existing .cdg or .bin at the packs it came from, and
-// nothing else: the rest of the file, its audio included, stays as it was. A track that
-// fails the track checks throws cdg::Refused; no rows write nothing.
-void WritePalettes(const cdg::PaletteList& rows, const std::string& trackPath,
-                   TrackProgress* progress = nullptr);
+// nothing else: the rest of the file, its audio included, stays as it was, and the track
+// never grows. A row whose packs lie past the end of the track is left out; the numbers
+// (from 1) of those rows are returned. A track that fails the track checks throws
+// cdg::Refused; no rows write nothing. The track is changed whole or not at all.
+std::vector<int> WritePalettes(const cdg::PaletteList& rows, const std::string& trackPath,
+                               TrackProgress* progress = nullptr);
+
+// "Palette rows 3, 7 start past the end of the track and were not written." (one row:
+// "Palette row 3 starts ..."); empty for none.
+std::string SkippedRowsMessage(const std::vector<int>& rows);
 
 }  // namespace tracks

@@ -1,5 +1,6 @@
 #include "author/tracks/SequenceBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "author/tracks/FileChecks.h"
@@ -7,6 +8,8 @@
 #include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
 #include "cdg/Refused.h"
+#include "cdg/ReplacingFile.h"
+#include "cdg/TrackGeometry.h"
 
 namespace tracks {
 namespace {
@@ -36,13 +39,27 @@ void CheckBuildOutput(const SequenceModel& sequence, const std::string& outputPa
     }
 }
 
-void SequenceBuilder(const SequenceModel& sequence, const cdg::PaletteList& trackPalettes,
-                     const std::string& outputPath, TrackProgress* progress) {
+void CheckSequenceLength(const SequenceModel& sequence) {
+    std::int64_t end = sequence.HasBase() ? sequence.Base().packs : 0;
+    for (const SequenceLine& line : sequence.Lines()) {
+        end = std::max(end, line.endPacks);
+    }
+    if (sequence.LeadIn() + end > cdg::MaxTrackPacks) {
+        throw cdg::Refused(std::string("A sequence can last at most ") + cdg::MaxTrackText +
+                           "; this one would last " + std::to_string(sequence.LeadIn() + end) +
+                           " packs.");
+    }
+}
+
+std::vector<int> SequenceBuilder(const SequenceModel& sequence,
+                                 const cdg::PaletteList& trackPalettes,
+                                 const std::string& outputPath, TrackProgress* progress) {
     CheckSequenceHasFiles(sequence);
     CheckBuildOutput(sequence, outputPath);
+    CheckSequenceLength(sequence);
 
-    cdg::BinaryFile file = cdg::BinaryFile::Create(outputPath);
-    TrackOutput output{file, cdg::GetExtension(outputPath)};
+    cdg::ReplacingFile replacing(outputPath);
+    TrackOutput output{replacing.File(), cdg::GetExtension(outputPath)};
     const std::int64_t leadIn = sequence.LeadIn();
 
     if (sequence.HasBase()) {
@@ -51,15 +68,17 @@ void SequenceBuilder(const SequenceModel& sequence, const cdg::PaletteList& trac
         SequenceAdd(output, {sequence.Base().path, graphics, audio, leadIn, true}, nullptr,
                     progress);
     }
+    std::vector<int> skipped;
     if (sequence.UsePalettesEnabled() && sequence.UsePalettes() && !trackPalettes.empty()) {
-        SequenceAdd(output, {std::string(PaletteListSource), false, false, leadIn, true},
-                    &trackPalettes, progress);
+        skipped = SequenceAdd(output, {std::string(PaletteListSource), false, false, leadIn, false},
+                              &trackPalettes, progress);
     }
     for (const SequenceLine& line : sequence.Lines()) {
         SequenceAdd(output, {line.path, true, line.audio, line.startPacks + leadIn, true}, nullptr,
                     progress);
     }
-    file.Close();
+    replacing.Commit();
+    return skipped;
 }
 
 }  // namespace tracks

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "author/tracks/SequenceModel.h"
 #include "author/tracks/TrackProgress.h"
@@ -23,11 +24,18 @@ void CheckSequenceHasFiles(const SequenceModel& sequence);
 // would empty before it is read.
 void CheckBuildOutput(const SequenceModel& sequence, const std::string& outputPath);
 
-// Creates the output afresh and builds into it. `trackPalettes` are the rows of the
-// Tracks window, used when "Use Palettes from Tracks Window" is enabled and checked.
+// Throws cdg::Refused when the sequence, lead-in included, would end more than
+// cdg::MaxTrackPacks from its start.
+void CheckSequenceLength(const SequenceModel& sequence);
+
+// Builds the output afresh; it replaces an existing file only once it is complete.
+// `trackPalettes` are the rows of the Tracks window, used when "Use Palettes from Tracks
+// Window" is enabled and checked; they are written into the track the base file makes,
+// and a row past its end is left out. Returns the numbers (from 1) of the rows left out.
 // Refusals come before anything is written; a file error on the way throws
-// cdg::FileError and leaves the output as far as it was written.
-void SequenceBuilder(const SequenceModel& sequence, const cdg::PaletteList& trackPalettes,
-                     const std::string& outputPath, TrackProgress* progress = nullptr);
+// cdg::FileError and leaves an existing output as it was.
+std::vector<int> SequenceBuilder(const SequenceModel& sequence,
+                                 const cdg::PaletteList& trackPalettes,
+                                 const std::string& outputPath, TrackProgress* progress = nullptr);
 
 }  // namespace tracks

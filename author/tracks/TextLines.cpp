@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cdg/ReplacingFile.h"
+
 namespace tracks {
 namespace {
 
@@ -66,9 +68,10 @@ void TextLineWriter::Line(std::string_view text) {
 }
 
 void TextLineWriter::Save(const std::string& path) const {
-    cdg::BinaryFile file = cdg::BinaryFile::Create(path);
-    file.WriteAt(0, std::span(reinterpret_cast<const std::uint8_t*>(text_.data()), text_.size()));
-    file.Close();
+    cdg::ReplacingFile file(path);
+    file.File().Append(
+        std::span(reinterpret_cast<const std::uint8_t*>(text_.data()), text_.size()));
+    file.Commit();
 }
 
 std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t max) {

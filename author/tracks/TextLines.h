@@ -34,7 +34,8 @@ private:
     bool first_ = true;
 };
 
-// Collects lines and writes them, each ended by "\r\n", into a file created afresh.
+// Collects lines and writes them, each ended by "\r\n", as a new file that replaces
+// the old one once it is whole.
 class TextLineWriter {
 public:
     void Line(std::string_view text);

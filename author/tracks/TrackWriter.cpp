@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -20,9 +21,8 @@ using cdg::PackBytes;
 using cdg::SectorAudioBytes;
 using cdg::SectorBytes;
 
-// Zero padding goes out in blocks of at most this many bytes.
-constexpr std::size_t PadBlockBytes = 32000;
-// Sources are read this many sectors (or their bytes of packs and audio) at a time.
+// Sources are read, and outputs written, this many sectors (or their bytes of packs and
+// audio) at a time.
 constexpr std::int64_t ChunkSectors = 64;
 
 std::uint64_t TargetLength(const std::string& kind, std::int64_t packs) {
@@ -38,14 +38,16 @@ std::uint64_t TargetLength(const std::string& kind, std::int64_t packs) {
     return 0;
 }
 
-void PadTo(cdg::BinaryFile& file, std::uint64_t target) {
-    static const std::vector<std::uint8_t> zeros(PadBlockBytes, 0);
-    for (std::uint64_t size = file.Size(); size < target;) {
-        const auto block =
-            static_cast<std::size_t>(std::min<std::uint64_t>(PadBlockBytes, target - size));
-        file.WriteAt(size, std::span(zeros).first(block));
-        size += block;
+// The packs an output of this kind holds now.
+std::int64_t OutputPacks(const TrackOutput& output) {
+    const auto size = static_cast<std::int64_t>(output.file.Size());
+    if (output.kind == "cdg") {
+        return size / PackBytes;
     }
+    if (output.kind == "bin") {
+        return size / SectorBytes * 4;
+    }
+    return 0;
 }
 
 // Reads `out.size()` bytes at offset; what lies past the end of the source reads as 0.
@@ -55,48 +57,88 @@ void ReadZeroFilled(const cdg::ByteSource& source, std::uint64_t offset,
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), std::uint8_t{0});
 }
 
-// Writes 588-byte audio slices for packs first, first + 1, ... at their .bin places,
-// one write per run that is contiguous in the file (at most one sector).
-void WriteBinAudio(cdg::BinaryFile& out, std::int64_t first, std::span<const std::uint8_t> audio) {
-    const auto slices = static_cast<std::int64_t>(audio.size() / PackAudioBytes);
-    for (std::int64_t k = 0; k < slices;) {
-        const std::int64_t pack = first + k;
-        const std::int64_t run = std::min<std::int64_t>(4 - pack % 4, slices - k);
-        out.WriteAt(BinAudioOffset(pack),
-                    audio.subspan(static_cast<std::size_t>(k * PackAudioBytes),
-                                  static_cast<std::size_t>(run * PackAudioBytes)));
-        k += run;
+// The whole sectors of a .bin output that hold packs first .. first + count - 1: read
+// once, changed in memory and written back with one write, instead of one small write
+// per pack and audio slice.
+class BinSectors {
+public:
+    BinSectors(cdg::BinaryFile& file, std::int64_t firstPack, std::int64_t packCount)
+        : file_(file),
+          firstSector_(firstPack / 4),
+          bytes_(static_cast<std::size_t>(((firstPack + packCount + 3) / 4 - firstPack / 4) *
+                                          SectorBytes)) {
+        ReadZeroFilled(file_, Offset(), bytes_);
     }
+    std::span<std::uint8_t> Audio(std::int64_t pack) {
+        return std::span(bytes_).subspan(Local(BinAudioOffset(pack)), PackAudioBytes);
+    }
+    std::span<std::uint8_t> Graphics(std::int64_t pack) {
+        return std::span(bytes_).subspan(Local(BinPackOffset(pack)), PackBytes);
+    }
+    void Store() { file_.WriteAt(Offset(), bytes_); }
+
+private:
+    std::uint64_t Offset() const { return static_cast<std::uint64_t>(firstSector_ * SectorBytes); }
+    std::size_t Local(std::uint64_t offset) const {
+        return static_cast<std::size_t>(offset - Offset());
+    }
+
+    cdg::BinaryFile& file_;
+    std::int64_t firstSector_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+// Puts 588-byte audio slices and/or 24-byte packs of consecutive packs from `first` at
+// their .bin places (either span may be empty).
+void WriteBinRun(cdg::BinaryFile& out, std::int64_t first, std::span<const std::uint8_t> audio,
+                 std::span<const std::uint8_t> packs) {
+    const auto count = static_cast<std::int64_t>(
+        std::max(audio.size() / PackAudioBytes, packs.size() / PackBytes));
+    BinSectors sectors(out, first, count);
+    for (std::int64_t k = 0; k < count; ++k) {
+        const auto slice = static_cast<std::size_t>(k);
+        if (!audio.empty()) {
+            std::ranges::copy(audio.subspan(slice * PackAudioBytes, PackAudioBytes),
+                              sectors.Audio(first + k).begin());
+        }
+        if (!packs.empty()) {
+            std::ranges::copy(packs.subspan(slice * PackBytes, PackBytes),
+                              sectors.Graphics(first + k).begin());
+        }
+    }
+    sectors.Store();
 }
 
-// Writes packs first, first + 1, ... at their .bin places, one write per contiguous run.
-void WriteBinPacks(cdg::BinaryFile& out, std::int64_t first, std::span<const std::uint8_t> packs) {
-    const auto count = static_cast<std::int64_t>(packs.size() / PackBytes);
-    for (std::int64_t k = 0; k < count;) {
-        const std::int64_t pack = first + k;
-        const std::int64_t run = std::min<std::int64_t>(4 - pack % 4, count - k);
-        out.WriteAt(BinPackOffset(pack), packs.subspan(static_cast<std::size_t>(k * PackBytes),
-                                                       static_cast<std::size_t>(run * PackBytes)));
-        k += run;
-    }
-}
-
-void CopyPalettes(TrackOutput& output, std::int64_t start, const cdg::PaletteList& rows,
-                  TrackProgress* progress) {
+// Writes each row's halves at their packs. Without padding, a row whose packs lie past
+// the end of the output is left out (a track written into never grows); the numbers of
+// those rows are returned.
+std::vector<int> CopyPalettes(TrackOutput& output, std::int64_t start, const cdg::PaletteList& rows,
+                              bool padded, TrackProgress* progress) {
     if (progress != nullptr) {
         progress->SetRange(0, static_cast<std::int64_t>(rows.size()) - 1);
     }
+    const std::int64_t end =
+        padded ? std::numeric_limits<std::int64_t>::max() : OutputPacks(output);
+    std::vector<int> skipped;
     cdg::PaletteSources sources;
     sources.rows = &rows;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const cdg::PaletteRow& row = rows[r];
+        if (!row.holds[0] && !row.holds[1]) {
+            continue;
+        }
+        // A high half without a low half sits at the row's own pack.
+        const std::int64_t first = row.startPack + start;
+        const std::int64_t last = first + (row.holds[0] && row.holds[1] ? 1 : 0);
+        if (last >= end) {
+            skipped.push_back(static_cast<int>(r + 1));
+            continue;
+        }
         for (int half = 0; half < 2; ++half) {
             if (!row.holds[static_cast<std::size_t>(half)]) {
                 continue;
             }
-            // A high half without a low half sits at the row's own pack.
-            const std::int64_t q =
-                row.startPack + half + start - (half == 1 && !row.holds[0] ? 1 : 0);
+            const std::int64_t q = first + (half == 1 && row.holds[0] ? 1 : 0);
             if (q < 0) {
                 continue;
             }
@@ -108,11 +150,12 @@ void CopyPalettes(TrackOutput& output, std::int64_t start, const cdg::PaletteLis
             progress->SetValue(static_cast<std::int64_t>(r));
         }
     }
+    return skipped;
 }
 
 void CopyCdg(TrackOutput& output, const cdg::BinaryFile& source, std::int64_t start,
              std::int64_t packs, TrackProgress* progress) {
-    const std::int64_t chunkPacks = ChunkSectors * SectorBytes / PackBytes;
+    const std::int64_t chunkPacks = ChunkSectors * 4;
     std::vector<std::uint8_t> chunk;
     for (std::int64_t p = 0; p < packs; p += chunkPacks) {
         const std::int64_t count = std::min(chunkPacks, packs - p);
@@ -121,7 +164,7 @@ void CopyCdg(TrackOutput& output, const cdg::BinaryFile& source, std::int64_t st
         if (output.kind == "cdg") {
             output.file.WriteAt(cdg::CdgPackOffset(start + p), chunk);
         } else {
-            WriteBinPacks(output.file, start + p, chunk);
+            WriteBinRun(output.file, start + p, {}, chunk);
         }
         if (progress != nullptr) {
             progress->SetValue(start + p + count - 1);
@@ -133,6 +176,7 @@ void CopyBin(TrackOutput& output, const cdg::BinaryFile& source, const SequenceS
              std::int64_t packs, TrackProgress* progress) {
     const std::int64_t start = what.startPack;
     const std::int64_t sectors = (packs + 3) / 4;
+    const bool audioWanted = what.audio && (output.kind == "wav" || output.kind == "bin");
     std::vector<std::uint8_t> chunk;
     std::vector<std::uint8_t> audio;
     std::vector<std::uint8_t> graphics;
@@ -144,19 +188,27 @@ void CopyBin(TrackOutput& output, const cdg::BinaryFile& source, const SequenceS
         graphics.clear();
         for (std::int64_t i = 0; i < count; ++i) {
             const auto sector = chunk.begin() + static_cast<std::ptrdiff_t>(i * SectorBytes);
-            audio.insert(audio.end(), sector, sector + SectorAudioBytes);
-            graphics.insert(graphics.end(), sector + SectorAudioBytes, sector + SectorBytes);
+            if (audioWanted) {
+                audio.insert(audio.end(), sector, sector + SectorAudioBytes);
+            }
+            if (what.graphics) {
+                graphics.insert(graphics.end(), sector + SectorAudioBytes, sector + SectorBytes);
+            }
         }
         const std::int64_t pack = start + 4 * s;
-        if (what.audio && output.kind == "wav") {
-            output.file.WriteAt(cdg::WavAudioOffset(pack), audio);
-        } else if (what.audio && output.kind == "bin") {
-            WriteBinAudio(output.file, pack, audio);
-        }
-        if (what.graphics && output.kind == "cdg") {
-            output.file.WriteAt(cdg::CdgPackOffset(pack), graphics);
-        } else if (what.graphics) {
-            WriteBinPacks(output.file, pack, graphics);
+        if (output.kind == "wav") {
+            if (audioWanted) {
+                output.file.WriteAt(cdg::WavAudioOffset(pack), audio);
+            }
+            if (what.graphics) {
+                WriteBinRun(output.file, pack, {}, graphics);
+            }
+        } else if (output.kind == "cdg") {
+            if (what.graphics) {
+                output.file.WriteAt(cdg::CdgPackOffset(pack), graphics);
+            }
+        } else if (audioWanted || what.graphics) {
+            WriteBinRun(output.file, pack, audio, graphics);
         }
         if (progress != nullptr) {
             progress->SetValue(start + 4 * (s + count - 1));
@@ -175,7 +227,7 @@ void CopyWav(TrackOutput& output, cdg::WavSource& source, std::int64_t start, st
         const std::int64_t count = std::min(chunkPacks, packs - p);
         chunk.resize(static_cast<std::size_t>(count * PackAudioBytes));
         source.ReadNext(chunk);
-        WriteBinAudio(output.file, start + p, chunk);
+        WriteBinRun(output.file, start + p, chunk, {});
         if (progress != nullptr) {
             progress->SetValue(start + p + count - 1);
         }
@@ -188,14 +240,14 @@ std::int64_t RoundHalfEven(double value) {
     return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
-void SequenceAdd(TrackOutput& output, const SequenceSource& source,
-                 const cdg::PaletteList* palettes, TrackProgress* progress) {
+std::vector<int> SequenceAdd(TrackOutput& output, const SequenceSource& source,
+                             const cdg::PaletteList* palettes, TrackProgress* progress) {
     const bool paletteSource = source.path == PaletteListSource;
     if (progress != nullptr) {
         progress->ShowSource(paletteSource ? PaletteListLabel : std::string_view(source.path));
     }
     if (!paletteSource && !cdg::IsExistingFile(source.path)) {
-        return;
+        return {};
     }
 
     const std::string kind = paletteSource ? std::string() : cdg::GetExtension(source.path);
@@ -229,12 +281,13 @@ void SequenceAdd(TrackOutput& output, const SequenceSource& source,
     }
 
     if (source.padOutput) {
-        PadTo(output.file, TargetLength(output.kind, start + packs));
+        output.file.Extend(TargetLength(output.kind, start + packs));
     }
 
+    std::vector<int> skipped;
     if (paletteSource) {
         if (palettes != nullptr) {
-            CopyPalettes(output, start, *palettes, progress);
+            skipped = CopyPalettes(output, start, *palettes, source.padOutput, progress);
         }
     } else if (kind == "cdg") {
         CopyCdg(output, *file, start, packs, progress);
@@ -253,6 +306,7 @@ void SequenceAdd(TrackOutput& output, const SequenceSource& source,
     if (output.kind == "wav") {
         output.file.WriteAt(0, cdg::MakeWavHeader(output.file.Size()));
     }
+    return skipped;
 }
 
 }  // namespace tracks

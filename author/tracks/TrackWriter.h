@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "author/tracks/TrackProgress.h"
 #include "cdg/BinaryFile.h"
@@ -35,8 +36,12 @@ struct SequenceSource {
 // Copies the source into the output. A path that is not an existing file writes
 // nothing. File errors throw cdg::FileError; a WAV source that fails its checks throws
 // the WAV reader's message. `palettes` is the list behind PaletteListSource.
-void SequenceAdd(TrackOutput& output, const SequenceSource& source,
-                 const cdg::PaletteList* palettes = nullptr, TrackProgress* progress = nullptr);
+// The palette source without padOutput writes into the output as long as it is: a row
+// whose packs lie past its end is left out, and the numbers (from 1) of those rows are
+// returned. Every other source returns nothing.
+std::vector<int> SequenceAdd(TrackOutput& output, const SequenceSource& source,
+                             const cdg::PaletteList* palettes = nullptr,
+                             TrackProgress* progress = nullptr);
 
 // Round half to even, as lengths in packs are rounded.
 std::int64_t RoundHalfEven(double value);

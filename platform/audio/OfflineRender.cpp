@@ -1,10 +1,6 @@
 #include "platform/audio/OfflineRender.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/audio/SoundPipeline.h"
@@ -24,8 +20,8 @@ std::int16_t ToPcm(float sample) {
     return static_cast<std::int16_t>(std::fmax(-32768.0f, std::fmin(32767.0f, scaled)));
 }
 
-[[noreturn]] void ThrowWriteError(const std::string& path) {
-    throw std::runtime_error(path + ": " + std::strerror(errno != 0 ? errno : EIO));
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
@@ -46,8 +42,8 @@ std::string PcmWavHeader(std::uint64_t dataBytes, int rate) {
     return h;
 }
 
-std::int64_t RenderToWav(const std::string& input, const std::string& output,
-                         const RenderSettings& settings) {
+std::int64_t RenderToWav(const std::string& input, WavOutput& output,
+                         const RenderSettings& settings, const RenderProgress& progress) {
     auto decoder = SoundDecoder::OpenFile(input, RenderRate);
     if (!decoder) {
         return -1;
@@ -55,12 +51,7 @@ std::int64_t RenderToWav(const std::string& input, const std::string& output,
     SoundPipeline pipeline(std::move(decoder), settings.key, settings.speed);
     const ChannelGains gains = GainsFor(settings.volume, settings.balance);
 
-    errno = 0;
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        ThrowWriteError(output);
-    }
-    out << PcmWavHeader(0, RenderRate);  // rewritten with the lengths at the end
+    output.Append(Bytes(PcmWavHeader(0, RenderRate)));  // rewritten with the lengths at the end
 
     SoundBlock block;
     std::vector<std::int16_t> pcm;
@@ -72,16 +63,13 @@ std::int64_t RenderToWav(const std::string& input, const std::string& output,
             pcm[2 * i + 1] = ToPcm(block.samples[2 * i + 1] * gains.right);
         }
         // WAV samples are little-endian, as are the machines this runs on.
-        out.write(reinterpret_cast<const char*>(pcm.data()),
-                  static_cast<std::streamsize>(pcm.size() * 2));
+        output.Append({reinterpret_cast<const std::uint8_t*>(pcm.data()), pcm.size() * 2});
         frames += static_cast<std::int64_t>(block.frames);
+        if (progress) {
+            progress(block.firstSource / RenderRate);
+        }
     }
-    out.seekp(0);
-    out << PcmWavHeader(static_cast<std::uint64_t>(frames) * 4, RenderRate);
-    out.close();
-    if (!out) {
-        ThrowWriteError(output);
-    }
+    output.WriteAt(0, Bytes(PcmWavHeader(static_cast<std::uint64_t>(frames) * 4, RenderRate)));
     return frames;
 }
 

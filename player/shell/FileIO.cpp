@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "player/shell/ReplacingFile.h"
+#include "cdg/ReplacingFile.h"
 
 namespace shell {
 
@@ -172,12 +172,12 @@ QString clsFileIO::WriteOpen(const QString& fileName, TextEncoding encoding) {
         handle_ = -1;
         return QStringLiteral("Filename is empty");
     }
-    auto writer = std::make_unique<ReplacingFile>(QFile::encodeName(fileName).toStdString());
-    if (writer->Failed()) {
+    try {
+        writer_ = std::make_unique<cdg::ReplacingFile>(QFile::encodeName(fileName).toStdString());
+    } catch (const cdg::FileError& error) {
         handle_ = -1;
-        return SystemErrorText(writer->Error());
+        return SystemErrorText(error.Code());
     }
-    writer_ = std::move(writer);
     encoding_ = encoding;
     handle_ = 1;
     return {};
@@ -187,7 +187,12 @@ void clsFileIO::WriteData(const QString& text) {
     if (handle_ <= 0 || text.isEmpty())
         return;
     const QByteArray bytes = encoding_ == TextEncoding::Utf8 ? ToUTF8(text) : FromUnicode(text);
-    writer_->Append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    try {
+        writer_->File().Append(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                         static_cast<std::size_t>(bytes.size())));
+    } catch (const cdg::FileError& error) {
+        writeError_ = error.Code();  // reported by WriteClose, which then keeps the old file
+    }
 }
 
 void clsFileIO::WriteLine(const QString& text) {
@@ -197,10 +202,17 @@ void clsFileIO::WriteLine(const QString& text) {
 QString clsFileIO::WriteClose() {
     QString error;
     if (handle_ > 0 && writer_) {
-        if (const int code = writer_->Commit(); code != 0)
-            error = SystemErrorText(code);
+        try {
+            if (writeError_ == 0)
+                writer_->Commit();
+        } catch (const cdg::FileError& failure) {
+            writeError_ = failure.Code();
+        }
+        if (writeError_ != 0)
+            error = SystemErrorText(writeError_);
     }
     writer_.reset();
+    writeError_ = 0;
     if (handle_ > 0)
         handle_ = 0;
     return error;

@@ -10,9 +10,11 @@
 #include <memory>
 #include <stdexcept>
 
-namespace shell {
-
+namespace cdg {
 class ReplacingFile;
+}
+
+namespace shell {
 
 // A failed conversion or an unreadable encoding: `source` names the operation that raised it.
 class FileIOError : public std::runtime_error {
@@ -69,7 +71,8 @@ public:
 private:
     QStringList lines_;
     QString loadedText_;
-    std::unique_ptr<ReplacingFile> writer_;
+    std::unique_ptr<cdg::ReplacingFile> writer_;
+    int writeError_ = 0;  // the errno of the first failed write since WriteOpen
     TextEncoding encoding_ = TextEncoding::Utf8;
     int handle_ = 0;
 };

@@ -5,17 +5,33 @@
 
 #include <cmath>
 
+#include "cdg/ReplacingFile.h"
 #include "platform/audio/OfflineRender.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
+
+class WavFile final : public audio::WavOutput {
+public:
+    explicit WavFile(const std::string& path) : file_(path) {}
+    void Append(std::span<const std::uint8_t> bytes) override { file_.File().Append(bytes); }
+    void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+        file_.File().WriteAt(offset, bytes);
+    }
+    void Commit() { file_.Commit(); }
+
+private:
+    cdg::ReplacingFile file_;
+};
 
 class Render : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(testing_support::MakeSine(dir.File("a440.wav"), 440, 10)); }
     std::vector<std::int16_t> Rendered(const audio::RenderSettings& settings) {
         const std::string out = dir.File("out.wav");
-        EXPECT_GT(audio::RenderToWav(dir.File("a440.wav"), out, settings), 0);
+        WavFile file(out);
+        EXPECT_GT(audio::RenderToWav(dir.File("a440.wav"), file, settings), 0);
+        file.Commit();
         return testing_support::ReadWavSamples(out);
     }
     static double Seconds(const std::vector<std::int16_t>& samples) {

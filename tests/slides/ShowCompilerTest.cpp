@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +13,7 @@
 #include "author/slides/ShowCompiler.h"
 #include "cdg/BinaryFile.h"
 #include "cdg/PackDecoder.h"
+#include "cdg/Refused.h"
 #include "cdg/TrackGeometry.h"
 #include "cdg/WavFile.h"
 #include "tests/slides/SlideFixtures.h"
@@ -237,15 +241,60 @@ TEST_F(ShowCompiler, ErrorsAreReportedAndNothingIsSpoilt) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.bin")));
 
-    // A full disk once the output is open is reported with the system's text.
-    if (std::filesystem::exists("/dev/full")) {
+    // A full disk once the output is open is reported with the system's text, and the
+    // show built before stays as it was.
+    const std::string out = dir.File("out.cdg");
+    slides::BuildShow(list, {}, out, {});
+    const Bytes before = ReadBytes(out);
+    const auto names = testing_support::FolderNames(dir.Path());
+    {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto handler = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{1000, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        slides::ShowSettings longer;
+        longer.size = slides::SizeOption::AddTime;
         try {
-            slides::BuildShow(list, {}, "/dev/full", {});
-            FAIL() << "a full disk goes unnoticed";
+            slides::BuildShow(list, longer, out, {});
+            ADD_FAILURE() << "a full disk goes unnoticed";
         } catch (const cdg::FileError& error) {
-            EXPECT_EQ(std::string(error.what()), std::strerror(ENOSPC));
+            EXPECT_EQ(std::string(error.what()), std::strerror(EFBIG));
         }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, handler);
     }
+    EXPECT_EQ(ReadBytes(out), before);
+    EXPECT_EQ(testing_support::FolderNames(dir.Path()), names);
+}
+
+TEST_F(ShowCompiler, TimesNoShowNeedsAreRefusedBeforeAnyWork) {
+    SlideList list(dir.Path());
+    list.AppendSlide(list.NewSlide(list[0]));
+    const auto refused = [&](const slides::ShowSettings& settings) {
+        try {
+            slides::CheckShowLength(list, settings);
+        } catch (const cdg::Refused& refusal) {
+            return std::string(refusal.what());
+        }
+        return std::string();
+    };
+    slides::ShowSettings settings;
+    EXPECT_EQ(refused(settings), "");
+    settings.leadIn = cdg::MaxTrackPacks + 1;
+    EXPECT_EQ(refused(settings), "The lead-in is longer than 24 hours (25920000 packs).");
+    settings = {0, slides::SizeOption::FixedLength, 2147483647};
+    EXPECT_NE(refused(settings), "");
+    settings = {};
+    list[1].SetNumber(slides::ViewingTimeField, 2147483647);
+    EXPECT_EQ(refused(settings),
+              "Slide 1's viewing time is longer than 24 hours (25920000 packs).");
+    list[1].SetNumber(slides::ViewingTimeField, 20000000);
+    list.AppendSlide(list.NewSlide(list[1]));  // two slides, each under the ceiling
+    list[2].SetNumber(slides::ViewingTimeField, 20000000);
+    EXPECT_EQ(refused(settings), "The show is longer than 24 hours (25920000 packs).");
+    EXPECT_THROW(slides::BuildShow(list, settings, dir.File("long.cdg"), {}), cdg::Refused);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("long.cdg")));
 }
 
 TEST(BuildSummary, LengthLine) {

@@ -1,7 +1,10 @@
 #include "tests/support/TestFiles.h"
 
+#include <sys/resource.h>
 #include <QProcess>
 #include <QStringList>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,12 +71,23 @@ Bytes WavFileBytes(std::span<const std::uint8_t> audio) {
     return bytes;
 }
 
-ProcessResult Run(const std::string& program, const std::vector<std::string>& args) {
+namespace {
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         std::uint64_t fileSizeLimit) {
     QStringList arguments;
     for (const std::string& arg : args) {
         arguments << QString::fromStdString(arg);
     }
     QProcess process;
+    if (fileSizeLimit > 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            // The write fails with EFBIG instead of the signal ending the program.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(QString::fromStdString(program), arguments);
     ProcessResult result;
     if (!process.waitForFinished(600000)) {
@@ -83,6 +97,26 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
     result.out = process.readAllStandardOutput().toStdString();
     result.err = process.readAllStandardError().toStdString();
     return result;
+}
+
+}  // namespace
+
+ProcessResult Run(const std::string& program, const std::vector<std::string>& args) {
+    return RunProcess(program, args, 0);
+}
+
+ProcessResult RunWithFileLimit(const std::string& program, const std::vector<std::string>& args,
+                               std::uint64_t fileSizeLimit) {
+    return RunProcess(program, args, fileSizeLimit);
+}
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace testing_support

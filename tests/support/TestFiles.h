@@ -49,6 +49,14 @@ struct ProcessResult {
 // Runs a program with arguments (no shell) and waits for it.
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args);
 
+// The same with the files the program writes limited to `fileSizeLimit` bytes
+// (RLIMIT_FSIZE): a write past it fails as on a full disk.
+ProcessResult RunWithFileLimit(const std::string& program, const std::vector<std::string>& args,
+                               std::uint64_t fileSizeLimit);
+
+// The names in a folder, sorted: to see that a failed write left nothing behind.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
+
 }  // namespace testing_support
 
 namespace testing_support {

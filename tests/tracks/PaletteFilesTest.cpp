@@ -180,28 +180,32 @@ TEST_F(WriteTest, WriteLandsOnTheOriginalPalettePacks) {
     }
 }
 
-TEST_F(WriteTest, WriteBeyondTheEndLengthensTheTrack) {
+TEST_F(WriteTest, RowsPastTheEndAreLeftOutAndTheTrackNeverGrows) {
     const std::string cdgPath = dir.File("short.cdg");
     WriteBytes(cdgPath, Bytes(10 * 24, 7));
     const std::string binPath = dir.File("short.bin");
     WriteBytes(binPath, Bytes(2448, 7));
-    // The rows as a hand-edited list may hold them: not in pack order.
-    const cdg::PaletteList rows{Row(100, {true, true}, Pink), Row(30, {true, false}, Teal)};
-    tracks::WritePalettes(rows, cdgPath);
-    tracks::WritePalettes(rows, binPath);
+    // The rows as a hand-edited list may hold them: not in pack order, one far out.
+    const cdg::PaletteList rows{Row(100, {true, true}, Pink), Row(2, {true, false}, Teal),
+                                Row(2147483647, {true, true}, Pink), Row(3, {true, true}, Pink)};
+    EXPECT_EQ(tracks::WritePalettes(rows, cdgPath), (std::vector<int>{1, 3}));
+    // Four packs in a sector: the row at 3 needs pack 4 for its high half.
+    EXPECT_EQ(tracks::WritePalettes(rows, binPath), (std::vector<int>{1, 3, 4}));
 
     const Bytes cdg = ReadBytes(cdgPath);
-    ASSERT_EQ(cdg.size(), 102u * 24u);
+    ASSERT_EQ(cdg.size(), 10u * 24u);
+    EXPECT_EQ(cdg[2 * 24 + 1], 30);
+    EXPECT_EQ(cdg[4 * 24 + 1], 31);
     EXPECT_EQ(cdg[9 * 24], 7);
-    EXPECT_EQ(track_fixtures::PackAt(cdg, false, 10), Bytes(24, 0));
-    EXPECT_EQ(cdg[30 * 24 + 1], 30);
-    EXPECT_EQ(cdg[101 * 24 + 1], 31);
     const Bytes bin = ReadBytes(binPath);
-    ASSERT_EQ(bin.size(), cdg::BinBytesFor(102));
-    EXPECT_EQ(track_fixtures::PackAt(bin, true, 101)[1], 31);
+    ASSERT_EQ(bin.size(), 2448u);
+    EXPECT_EQ(track_fixtures::PackAt(bin, true, 2)[1], 30);
     EXPECT_EQ(track_fixtures::AudioAt(bin, 3), Bytes(588, 7));
-    EXPECT_EQ(track_fixtures::AudioAt(bin, 4), Bytes(588, 0));
 
+    EXPECT_EQ(tracks::SkippedRowsMessage({1, 3}),
+              "Palette rows 1, 3 start past the end of the track and were not written.");
+    EXPECT_EQ(tracks::SkippedRowsMessage({7}),
+              "Palette row 7 starts past the end of the track and was not written.");
     EXPECT_THROW(tracks::WritePalettes(rows, dir.File("gone.cdg")), cdg::Refused);
 }
 

@@ -1,10 +1,12 @@
 // gstool audio render: a sound through the player's decode, key, speed and mix pipeline,
 // into a WAV file.
 
+#include <filesystem>
 #include <iostream>
 
 #include "cdg/BinaryFile.h"
 #include "cdg/Refused.h"
+#include "cdg/ReplacingFile.h"
 #include "platform/audio/OfflineRender.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
@@ -12,6 +14,20 @@
 namespace gstool {
 
 namespace {
+
+// The rendered WAV goes into a file that replaces the output only once it is whole.
+class ReplacingWav final : public audio::WavOutput {
+public:
+    explicit ReplacingWav(const std::string& path) : file_(path) {}
+    void Append(std::span<const std::uint8_t> bytes) override { file_.File().Append(bytes); }
+    void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+        file_.File().WriteAt(offset, bytes);
+    }
+    void Commit() { file_.Commit(); }
+
+private:
+    cdg::ReplacingFile file_;
+};
 
 int Render(const VerbArguments& args) {
     const Arguments parsed(args, {"-o", "--key", "--speed", "--volume", "--balance"}, {});
@@ -37,13 +53,16 @@ int Render(const VerbArguments& args) {
     }
 
     const std::string& input = parsed.Positional().front();
-    if (!cdg::IsExistingFile(input)) {
+    if (!cdg::IsExistingFile(input) && !std::filesystem::exists(input)) {
         throw cdg::Refused("File not found: " + input);
     }
-    const std::int64_t frames = audio::RenderToWav(input, *output, settings);
+    cdg::CheckInputFile(input);
+    ReplacingWav wav(*output);
+    const std::int64_t frames = audio::RenderToWav(input, wav, settings);
     if (frames < 0) {
         throw cdg::Refused("Invalid file format");
     }
+    wav.Commit();
     std::cout << *output << ": " << frames << " frames, "
               << static_cast<double>(frames) / audio::RenderRate << " s\n";
     return ExitOk;

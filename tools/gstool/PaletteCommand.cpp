@@ -1,6 +1,8 @@
 // gstool palette / cls: palette files, clear-screen files and palettes written into a
 // track in place.
 
+#include <iostream>
+
 #include "author/tracks/FileChecks.h"
 #include "author/tracks/PaletteFiles.h"
 #include "author/tracks/TrackDataFile.h"
@@ -23,7 +25,8 @@ const char* const PaletteUsage =
     "  load: a palette file's colours into row R of the .trk, each half only where the\n"
     "  row holds it; the row keeps its time.\n"
     "  write: every palette row into TRACK (.cdg or .bin) at the packs it came from;\n"
-    "  nothing else in TRACK changes.\n";
+    "  nothing else in TRACK changes, and it never grows: a row that starts past its end\n"
+    "  is left out and named on stderr.\n";
 
 const char* const ClsUsage =
     "usage: gstool cls save COLOUR -o CLS.cdg\n"
@@ -94,8 +97,14 @@ int Write(const std::vector<std::string>& args) {
     const std::string& track = parsed.Positional()[1];
     tracks::CheckChosenFile(tracks::FileRole::Track, track);
     const cdg::PaletteList rows = ReadPaletteRows(parsed.Positional()[0]);
-    TerminalProgress progress;
-    tracks::WritePalettes(rows, track, &progress);
+    std::vector<int> skipped;
+    {
+        TerminalProgress progress;
+        skipped = tracks::WritePalettes(rows, track, &progress);
+    }
+    if (!skipped.empty()) {
+        std::cerr << tracks::SkippedRowsMessage(skipped) << "\n";
+    }
     return ExitOk;
 }
 

@@ -3,24 +3,29 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <memory>
+#include <vector>
 
 #include "cdg/Refused.h"
+#include "cdg/ReplacingFile.h"
 
 namespace gstool {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+using PngBytes = std::vector<std::uint8_t>;
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<PngBytes*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
 
 // libpng reports its errors by longjmp back to here.
-bool Encode(png_structp png, png_infop info, std::FILE* file, const cdg::RgbImage& picture) {
+bool Encode(png_structp png, png_infop info, PngBytes& bytes, const cdg::RgbImage& picture) {
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, AppendBytes, FlushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                  static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -34,22 +39,23 @@ bool Encode(png_structp png, png_infop info, std::FILE* file, const cdg::RgbImag
 
 }  // namespace
 
-// libpng straight away: the file commands need no image library beyond it.
+// libpng straight away: the file commands need no image library beyond it. The picture is
+// encoded in memory, then written as a file that replaces the old one only when whole.
 void WritePng(const cdg::RgbImage& picture, const std::string& path) {
-    const auto refuse = [&path] { return cdg::Refused("Could not write " + path); };
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        throw refuse();
+    cdg::ReplacingFile file(path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        throw refuse();
+        throw cdg::Refused("Could not write " + path);
     }
-    const bool written = Encode(png, info, file.get(), picture);
+    PngBytes bytes;
+    const bool encoded = Encode(png, info, bytes, picture);
     png_destroy_write_struct(&png, &info);
-    if (!written || std::fflush(file.get()) != 0)
-        throw refuse();
+    if (!encoded)
+        throw cdg::Refused("Could not write " + path);
+    file.File().Append(bytes);
+    file.Commit();
 }
 
 }  // namespace gstool

@@ -5,6 +5,7 @@
 
 #include "author/tracks/FileChecks.h"
 #include "author/tracks/LineEditor.h"
+#include "author/tracks/PaletteFiles.h"
 #include "author/tracks/SequenceBuilder.h"
 #include "author/tracks/SequenceFile.h"
 #include "cdg/Refused.h"
@@ -71,8 +72,14 @@ int Build(const std::vector<std::string>& args) {
             "This sequence uses the Tracks Window Palettes: give them with --palettes");
     }
 
-    TerminalProgress progress;
-    tracks::SequenceBuilder(sequence, palettes, *output, &progress);
+    std::vector<int> skipped;
+    {
+        TerminalProgress progress;
+        skipped = tracks::SequenceBuilder(sequence, palettes, *output, &progress);
+    }
+    if (!skipped.empty()) {
+        std::cerr << tracks::SkippedRowsMessage(skipped) << "\n";
+    }
     return ExitOk;
 }
 

@@ -14,6 +14,7 @@
 #include "cdg/FileKind.h"
 #include "cdg/PackTime.h"
 #include "cdg/Refused.h"
+#include "cdg/TrackGeometry.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
 #include "tools/gstool/TerminalProgress.h"
@@ -53,8 +54,9 @@ std::int32_t PacksOption(const Arguments& parsed, const std::string& option,
         return fallback;
     }
     const long long packs = Arguments::ParseInteger(option, *text);
-    if (packs < 0 || packs > 0x7FFFFFFF) {
-        throw UsageError(option + " needs a number of packs from 0");
+    if (packs < 0 || packs > cdg::MaxTrackPacks) {
+        throw UsageError(option + " takes 0 to " + std::to_string(cdg::MaxTrackPacks) +
+                         " packs (24 hours)");
     }
     return static_cast<std::int32_t>(packs);
 }

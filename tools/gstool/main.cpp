@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
         }
         return gstool::ExitRefused;
     } catch (const cdg::FileError& error) {
+        if (!error.Path().empty()) {
+            std::cerr << error.Path().string() << ": ";
+        }
         std::cerr << error.what() << "\n";
         return gstool::ExitRefused;
     } catch (const std::exception& error) {
