@@ -25,27 +25,59 @@ trap 'rm -rf "$APPDATA" "$corpus"' EXIT
 
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --label-exclude window
 
-# Seeds: the start of the demo track's packs and of its WAV file.
-mkdir -p "$corpus/fuzz_decoder" "$corpus/fuzz_wav_reader" "$corpus/fuzz_sound_decoder"
+# Seeds: the start of the demo track's packs and of its WAV file, and a small valid file of
+# every other kind a user opens.
+targets=(fuzz_decoder fuzz_wav_reader fuzz_sound_decoder fuzz_show_file fuzz_sequence_file
+  fuzz_track_data fuzz_palette_file fuzz_effect_file fuzz_hand_over fuzz_settings)
+for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
 head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
 head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
 head -c 8192 "$build/demo/demo.wav" >"$corpus/fuzz_sound_decoder/demo.wav"
 ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.3" -b:a 32k "$corpus/seed.mp3"
 ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.3" "$corpus/seed.ogg"
 mv "$corpus/seed.mp3" "$corpus/seed.ogg" "$corpus/fuzz_sound_decoder/"
+{
+  printf '[Slideshow]\r\n2\r\n40\r\n'
+  for slide in 0 1; do
+    for field in $(seq 0 39); do
+      case $field in 23) printf 'beach.jpg\r\n' ;; 24) printf 'Fade\r\n' ;; 26) printf '600\r\n' ;;
+        *) printf '%d\r\n' $((field * slide)) ;; esac
+    done
+  done
+} >"$corpus/fuzz_show_file/show"
+printf '[Sequence]\r\n%s\r\n0/0/1/1\r\n2\r\n300/1/a.cdg\r\n0/2/b.bin\r\n' "$build/demo/demo.bin" \
+  >"$corpus/fuzz_sequence_file/seq"
+printf '[TrackData]\r\n1\r\n%s3\r\n1\r\n10/20\r\n1\r\n5/3\r\n' "$(printf '3855/%.0s' $(seq 16))" \
+  >"$corpus/fuzz_track_data/trk"
+"$build/tools/gstool/gstool" cls save 3 -o "$corpus/cls.cdg"
+{ printf '\003'; head -c 48 "$corpus/cls.cdg"; } >"$corpus/fuzz_palette_file/palette"
+for row in $(seq 1 16); do for column in $(seq 1 48); do
+  printf "\\$(printf '%03o' "$column")\\$(printf '%03o' "$row")"
+done; done >"$corpus/fuzz_effect_file/order.gsf"
+printf 'SendCommand 0043003A005C0061' >"$corpus/fuzz_hand_over/request"
+printf 'PlayerPath\t/usr/bin/gsplayer\r\nzoom\t2\r\n[Classic]\r\nshowFile=a.shw\r\n' \
+  >"$corpus/fuzz_settings/utf8"
+printf '\377\376k\000\t\000v\000\r\000\n\000' >"$corpus/fuzz_settings/utf16"
 
-declare -A fuzz_runs=([fuzz_decoder]=3000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000)
-for target in fuzz_decoder fuzz_wav_reader fuzz_sound_decoder; do
+# Inputs each target runs in CI, and the longest input it takes (a show file of 2 KB may
+# already ask for a thousand slides).
+declare -A fuzz_runs=([fuzz_decoder]=20000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000
+  [fuzz_show_file]=3000 [fuzz_sequence_file]=100000 [fuzz_track_data]=50000
+  [fuzz_palette_file]=200000 [fuzz_effect_file]=50000 [fuzz_hand_over]=300000
+  [fuzz_settings]=30000)
+declare -A fuzz_max_len=([fuzz_show_file]=2048)
+for target in "${targets[@]}"; do
   if [[ -n $fuzz_seconds ]]; then
     limit=(-max_total_time="$fuzz_seconds")
   else
     limit=(-seed=1 -runs="${fuzz_runs[$target]}")
   fi
   echo "fuzzing $target (${limit[*]})"
-  "$build/fuzz/$target" "${limit[@]}" -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$corpus/" "$corpus/$target" >"$corpus/$target.log" 2>&1 || {
+  "$build/fuzz/$target" "${limit[@]}" -max_len="${fuzz_max_len[$target]:-65536}" \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$corpus/" "$corpus/$target" \
+    >"$corpus/$target.log" 2>&1 || {
     cat "$corpus/$target.log"
     exit 1
   }
-  grep -E '^(Done|stat::number_of_executed_units)' "$corpus/$target.log"
+  grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$corpus/$target.log"
 done

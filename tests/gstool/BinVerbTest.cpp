@@ -43,7 +43,7 @@ TEST_F(BinVerb, RefusesAndExplains) {
          "Please select a valid BIN File you want to extract from."},
         {{"bin", "create"}, 2, "needs --cdg and/or --wav"},
         {{"bin", "create", "--cdg", odd, "--mode", "all"}, 2, "--mode takes both, cdg or wav"},
-        {{"frobnicate"}, 2, "unknown command"},
+        {{"frobnicate"}, 2, "no command frobnicate"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = Gstool(c.args);

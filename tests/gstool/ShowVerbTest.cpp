@@ -56,7 +56,7 @@ protected:
         args.insert(args.end(), buildOptions.begin(), buildOptions.end());
         const ProcessResult built = Gstool(args);
         ASSERT_EQ(built.exitCode, 0) << built.err;
-        EXPECT_TRUE(built.out.starts_with("Length : ")) << built.out;
+        EXPECT_TRUE(built.out.starts_with(output + ": ")) << built.out;
         slides::LoadShow(list, show);
         ASSERT_EQ(list.Count(), 5);
     }

@@ -1,6 +1,9 @@
 // gstool audio render: a sound through the player's decode, key, speed and mix pipeline,
 // into a WAV file.
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -58,7 +61,20 @@ int Render(const VerbArguments& args) {
     }
     cdg::CheckInputFile(input);
     ReplacingWav wav(*output);
-    const std::int64_t frames = audio::RenderToWav(input, wav, settings);
+    // On a terminal, how far the rendering has come, a few times a second of sound.
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    double shown = -1;
+    const auto progress = [&](double seconds) {
+        if (terminal && seconds - shown >= 5) {
+            shown = seconds;
+            const int whole = static_cast<int>(seconds);
+            std::fprintf(stderr, "\rrendering %s: %d:%02d", input.c_str(), whole / 60, whole % 60);
+        }
+    };
+    const std::int64_t frames = audio::RenderToWav(input, wav, settings, progress);
+    if (shown >= 0) {
+        std::fprintf(stderr, "\r\033[K");
+    }
     if (frames < 0) {
         throw cdg::Refused("Invalid file format");
     }

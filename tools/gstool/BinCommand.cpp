@@ -4,6 +4,7 @@
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
 #include "tools/gstool/TerminalProgress.h"
+#include "tools/gstool/WrittenFile.h"
 
 namespace gstool {
 
@@ -58,8 +59,12 @@ int Create(const std::vector<std::string>& args) {
     CheckGiven(tracks::TrackBox::Cdg, cdgPath);
     CheckGiven(tracks::TrackBox::Wav, wavPath);
     CheckGiven(tracks::TrackBox::Bin, binPath);
-    TerminalProgress progress;
-    tracks::CreateBin(static_cast<tracks::CombineMode>(mode), cdgPath, wavPath, binPath, &progress);
+    {
+        TerminalProgress progress;
+        tracks::CreateBin(static_cast<tracks::CombineMode>(mode), cdgPath, wavPath, binPath,
+                          &progress);
+    }
+    ReportWritten(binPath);
     return ExitOk;
 }
 
@@ -75,8 +80,17 @@ int Extract(const std::vector<std::string>& args) {
     CheckGiven(tracks::TrackBox::Bin, binPath);
     CheckGiven(tracks::TrackBox::Cdg, cdgPath);
     CheckGiven(tracks::TrackBox::Wav, wavPath);
-    TerminalProgress progress;
-    tracks::ExtractBin(static_cast<tracks::SplitMode>(mode), binPath, cdgPath, wavPath, &progress);
+    {
+        TerminalProgress progress;
+        tracks::ExtractBin(static_cast<tracks::SplitMode>(mode), binPath, cdgPath, wavPath,
+                           &progress);
+    }
+    if (mode != static_cast<int>(tracks::SplitMode::WavOnly)) {
+        ReportWritten(cdgPath);
+    }
+    if (mode != static_cast<int>(tracks::SplitMode::CdgOnly)) {
+        ReportWritten(wavPath);
+    }
     return ExitOk;
 }
 

@@ -11,6 +11,7 @@
 #include "tools/gstool/Commands.h"
 #include "tools/gstool/PaletteSource.h"
 #include "tools/gstool/TerminalProgress.h"
+#include "tools/gstool/WrittenFile.h"
 
 namespace gstool {
 
@@ -67,6 +68,7 @@ int Save(const std::vector<std::string>& args) {
     const cdg::PaletteList rows = ReadPaletteRows(source);
     CheckRow(rows, row, source);
     tracks::SavePaletteFile(rows, row, *output);
+    ReportWritten(*output);
     return ExitOk;
 }
 
@@ -86,6 +88,7 @@ int Load(const std::vector<std::string>& args) {
     CheckRow(data.palettes, row, trk);
     tracks::LoadPaletteFile(data.palettes, row, paletteFile);
     tracks::SaveTrackData(data, trk);
+    ReportWritten(trk);
     return ExitOk;
 }
 
@@ -102,6 +105,7 @@ int Write(const std::vector<std::string>& args) {
         TerminalProgress progress;
         skipped = tracks::WritePalettes(rows, track, &progress);
     }
+    ReportWritten(track);
     if (!skipped.empty()) {
         std::cerr << tracks::SkippedRowsMessage(skipped) << "\n";
     }
@@ -144,6 +148,7 @@ int RunCls(const VerbArguments& args) {
         throw UsageError("cls save needs -o CLS.cdg");
     }
     tracks::SaveClearScreenFile(static_cast<int>(colour), *output);
+    ReportWritten(*output);
     return ExitOk;
 }
 

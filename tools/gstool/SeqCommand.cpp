@@ -13,6 +13,7 @@
 #include "tools/gstool/Commands.h"
 #include "tools/gstool/PaletteSource.h"
 #include "tools/gstool/TerminalProgress.h"
+#include "tools/gstool/WrittenFile.h"
 
 namespace gstool {
 
@@ -77,6 +78,7 @@ int Build(const std::vector<std::string>& args) {
         TerminalProgress progress;
         skipped = tracks::SequenceBuilder(sequence, palettes, *output, &progress);
     }
+    ReportWritten(*output);
     if (!skipped.empty()) {
         std::cerr << tracks::SkippedRowsMessage(skipped) << "\n";
     }

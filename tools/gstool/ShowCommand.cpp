@@ -18,6 +18,7 @@
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
 #include "tools/gstool/TerminalProgress.h"
+#include "tools/gstool/WrittenFile.h"
 
 namespace gstool {
 
@@ -138,6 +139,7 @@ int New(const std::vector<std::string>& args) {
         }
     }
     slides::SaveShow(list, *output);
+    std::cout << *output << ": " << list.Count() - 1 << " slides after the opening screen\n";
     return ExitOk;
 }
 
@@ -178,12 +180,11 @@ int Build(const std::vector<std::string>& args) {
     for (int n = 0; n < list.Count(); ++n) {
         WarnUnreadable(list[n]);
     }
-    std::uint32_t packs = 0;
     {
         ShowTerminalProgress progress;
-        packs = slides::BuildShow(list, settings, *output, wav, &progress);
+        slides::BuildShow(list, settings, *output, wav, &progress);
     }
-    std::cout << "Length : " << cdg::PackTimeText(packs, "xyz") << " (" << packs << " packs)\n";
+    ReportWritten(*output);
     return ExitOk;
 }
 

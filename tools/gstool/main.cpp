@@ -1,13 +1,18 @@
 // gstool: the file operations of the player and the authoring tool, without a window.
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "author/slides/SlideList.h"
 #include "cdg/BinaryFile.h"
 #include "cdg/Refused.h"
+#include "cdg/TrackGeometry.h"
+#include "cdg/WavFile.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
 
@@ -34,6 +39,56 @@ const Verb Verbs[] = {
 
 namespace {
 
+// Edits (insert, delete, change) that turn a into b.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// "gstool: no command NAME" and, when one is close, the command that was probably meant.
+void ReportUnknown(const std::string& name) {
+    const char* nearest = nullptr;
+    std::size_t best = 3;  // further than two edits is a different word
+    for (const gstool::Verb& verb : gstool::Verbs) {
+        const std::size_t distance = EditDistance(name, verb.name);
+        if (distance < best || (nearest == nullptr &&
+                                std::string_view(verb.name).starts_with(name) && !name.empty())) {
+            best = std::min(best, distance);
+            nearest = verb.name;
+        }
+    }
+    std::cerr << "gstool: no command " << name;
+    if (nearest != nullptr) {
+        std::cerr << "; did you mean \"gstool " << nearest << "\"?";
+    }
+    std::cerr << "\n";
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+}
+
+// What a WAV refusal adds on the terminal: what is accepted, and how to get it.
+void ExplainWav(const std::string& message) {
+    if (message == cdg::WavFormatMessage) {
+        std::cerr << "A valid WAV file holds 44100 Hz, 16-bit, stereo PCM audio; "
+                     "`gstool audio render SOUND -o OUT.wav` makes one from any sound file.\n";
+    }
+}
+
 const gstool::Verb* FindVerb(const std::string& name) {
     for (const gstool::Verb& verb : gstool::Verbs) {
         if (name == verb.name) {
@@ -51,6 +106,9 @@ void PrintOverview(std::ostream& out) {
         out << line;
     }
     out << "  help     this text, or the usage of one command (gstool help render)\n";
+    out << "Every command takes --help. Lengths, gaps, lead-ins and times are at most\n"
+        << cdg::MaxTrackText << "; a slide show holds at most " << slides::MaxSlides
+        << " slides.\n";
 }
 
 }  // namespace
@@ -62,20 +120,32 @@ int main(int argc, char** argv) {
         return gstool::ExitUsage;
     }
     const std::string& name = args.front();
+    if (name == "--version") {
+        std::cout << "gstool " << GS_VERSION << "\n";
+        return gstool::ExitOk;
+    }
     if (name == "help" || name == "--help" || name == "-h") {
-        const gstool::Verb* verb = args.size() > 1 ? FindVerb(args[1]) : nullptr;
-        if (verb != nullptr) {
-            std::cout << verb->usage;
-        } else {
+        if (args.size() == 1) {
             PrintOverview(std::cout);
+            return gstool::ExitOk;
         }
+        const gstool::Verb* verb = FindVerb(args[1]);
+        if (verb == nullptr) {
+            ReportUnknown(args[1]);
+            return gstool::ExitUsage;
+        }
+        std::cout << verb->usage;
         return gstool::ExitOk;
     }
     const gstool::Verb* verb = FindVerb(name);
     if (verb == nullptr) {
-        std::cerr << "gstool: unknown command " << name << "\n";
+        ReportUnknown(name);
         PrintOverview(std::cerr);
         return gstool::ExitUsage;
+    }
+    if (AsksForHelp(args)) {
+        std::cout << verb->usage;
+        return gstool::ExitOk;
     }
     try {
         return verb->run(gstool::VerbArguments(args.begin() + 1, args.end()));
@@ -85,6 +155,7 @@ int main(int argc, char** argv) {
     } catch (const cdg::Refused& refused) {
         for (const std::string& message : refused.Messages()) {
             std::cerr << message << "\n";
+            ExplainWav(message);
         }
         return gstool::ExitRefused;
     } catch (const cdg::FileError& error) {
@@ -92,6 +163,7 @@ int main(int argc, char** argv) {
             std::cerr << error.Path().string() << ": ";
         }
         std::cerr << error.what() << "\n";
+        ExplainWav(error.what());
         return gstool::ExitRefused;
     } catch (const std::exception& error) {
         std::cerr << "gstool " << name << ": " << error.what() << "\n";

@@ -1,0 +1,257 @@
+// What happens to the user's files when a command fails: on a full disk, with an output
+// that cannot be made, with numbers no real track holds, with inputs that are not files,
+// and when the program is killed in the middle of writing.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <filesystem>
+#include <random>
+
+#include "tests/gstool/GstoolRun.h"
+#include "tests/support/TestFiles.h"
+#include "tests/tracks/TrackFixtures.h"
+
+namespace {
+
+using testing_support::Bytes;
+using testing_support::FolderNames;
+using testing_support::ProcessResult;
+using testing_support::ReadBytes;
+using namespace track_fixtures;
+
+void WriteText(const std::string& path, const std::string& text) {
+    testing_support::WriteBytes(path, Bytes(text.begin(), text.end()));
+}
+
+// A slide show file of `slides` slides after slide 0, each a clear screen shown for
+// `viewing` packs.
+std::string ShowText(int slides, const std::string& viewing) {
+    std::string text = "[Slideshow]\r\n" + std::to_string(slides + 1) + "\r\n40\r\n";
+    for (int n = 0; n <= slides; ++n) {
+        for (int field = 0; field < 40; ++field) {
+            text += field == 24 ? "Clear Screen" : field == 26 ? viewing : field == 23 ? "" : "0";
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+// A track data file of one palette row at `pack`, both halves loaded.
+std::string TrackData(std::int64_t pack) {
+    std::string row;
+    for (int k = 0; k < 16; ++k) {
+        row += std::to_string(0x0F0F0F + k * 0x100000) + "/";
+    }
+    return "[TrackData]\r\n1\r\n" + row + std::to_string(pack) + "\r\n0\r\n0\r\n";
+}
+
+class FileSafety : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Make("a.cdg", CdgOf(1, 3000));
+        Make("a.wav", WavOf(2, 3000));
+        Make("a.bin", BinOf(3, 3000));
+        WriteText(dir.File("a.seq"), "[Sequence]\r\n" + dir.File("a.bin") +
+                                         "\r\n0/0/1/0\r\n1\r\n300/1/" + dir.File("a.cdg") + "\r\n");
+        WriteText(dir.File("a.shw"), ShowText(2, "600"));
+        WriteText(dir.File("a.trk"), TrackData(10));
+        // The user's earlier work, which no failure may touch.
+        for (const char* name : {"old.bin", "old.cdg", "old.wav", "old.png", "track.bin"}) {
+            Make(name, BinOf(4, 400));
+        }
+    }
+    void Make(const std::string& name, const Bytes& bytes) {
+        testing_support::WriteBytes(dir.File(name), bytes);
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(FileSafety, FailuresLeaveEveryFileAsItWas) {
+    ASSERT_EQ(::mkfifo(dir.File("pipe.bin").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.File("pipe.seq").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.File("pipe.shw").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.File("pipe.trk").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.File("pipe.mp3").c_str(), 0600), 0);
+    WriteText(dir.File("huge.shw"), "[Slideshow]\r\n999999999\r\n0\r\n");
+    WriteText(dir.File("long.shw"), ShowText(1, "2147483647"));
+    WriteText(dir.File("gap.seq"),
+              "[Sequence]\r\n\r\n1/0/0/0\r\n1\r\n40000000/1/" + dir.File("a.cdg") + "\r\n");
+    const std::string d = dir.Path().string() + "/";
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::uint64_t fileLimit;  // 0: none; else a full disk at that size
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"bin create, disk full",
+         {"bin", "create", "--cdg", d + "a.cdg", "--wav", d + "a.wav", "-o", d + "old.bin"},
+         200000,
+         1,
+         "File too large"},
+        {"seq build, disk full",
+         {"seq", "build", d + "a.seq", "-o", d + "old.bin"},
+         200000,
+         1,
+         "File too large"},
+        {"bin extract, disk full on the second file",
+         {"bin", "extract", d + "a.bin", "--cdg", d + "old.cdg", "--wav", d + "old.wav"},
+         200000,
+         1,
+         "File too large"},
+        {"bin extract, one output cannot be made",
+         {"bin", "extract", d + "a.bin", "--cdg", d + "new.cdg", "--wav", "/nonexistent/x.wav"},
+         0,
+         1,
+         "No such file or directory"},
+        {"show build, disk full",
+         {"show", "build", d + "a.shw", "-o", d + "old.bin", "--wav", d + "a.wav"},
+         200000,
+         1,
+         "File too large"},
+        {"audio render, disk full",
+         {"audio", "render", d + "a.wav", "-o", d + "old.wav"},
+         200000,
+         1,
+         "File too large"},
+        {"palette write, disk full",
+         {"palette", "write", d + "a.trk", d + "track.bin"},
+         100000,
+         1,
+         "File too large"},
+        {"render, disk full",
+         {"render", d + "a.cdg", "--pack", "10", "-o", d + "old.png"},
+         100,
+         1,
+         "File too large"},
+        {"a gap of 40000000 packs",
+         {"seq", "build", d + "gap.seq", "-o", d + "old.cdg"},
+         0,
+         1,
+         "24 hours"},
+        {"a 27-byte show of a billion slides",
+         {"show", "build", d + "huge.shw", "-o", d + "old.cdg"},
+         0,
+         1,
+         "Not a Valid File"},
+        {"a viewing time of 2147483647",
+         {"show", "build", d + "long.shw", "-o", d + "old.cdg"},
+         0,
+         1,
+         "24 hours"},
+        {"a lead-in of 2147483647",
+         {"show", "build", d + "a.shw", "-o", d + "old.cdg", "--leadin", "2147483647"},
+         0,
+         2,
+         "24 hours"},
+        {"a fixed size of 2147483647",
+         {"show", "build", d + "a.shw", "-o", d + "old.cdg", "--size", "fixed", "--size-time",
+          "2147483647"},
+         0,
+         2,
+         "24 hours"},
+        {"a FIFO track", {"analyse", d + "pipe.bin"}, 0, 1, "Not a Valid File"},
+        {"a FIFO sequence",
+         {"seq", "build", d + "pipe.seq", "-o", d + "old.bin"},
+         0,
+         1,
+         "Not a regular file"},
+        {"a FIFO show",
+         {"show", "build", d + "pipe.shw", "-o", d + "old.bin"},
+         0,
+         1,
+         "Not a regular file"},
+        {"a FIFO track data file",
+         {"palette", "write", d + "pipe.trk", d + "track.bin"},
+         0,
+         1,
+         "Not a regular file"},
+        {"a FIFO sound",
+         {"audio", "render", d + "pipe.mp3", "-o", d + "old.wav"},
+         0,
+         1,
+         "Not a regular file"},
+        {"a FIFO as output",
+         {"bin", "create", "--cdg", d + "a.cdg", "-o", d + "pipe.bin"},
+         0,
+         1,
+         "Not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const auto names = FolderNames(dir.Path());
+        std::map<std::string, Bytes> before;
+        for (const std::string& name : names) {
+            if (!std::filesystem::is_fifo(d + name)) {
+                before[name] = ReadBytes(d + name);
+            }
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const ProcessResult result =
+            c.fileLimit == 0 ? testing_support::Gstool(c.args)
+                             : testing_support::RunWithFileLimit(GSTOOL_PATH, c.args, c.fileLimit);
+        EXPECT_LT(clock.elapsed(), 3000) << c.name;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << "\n" << result.err;
+        EXPECT_EQ(FolderNames(dir.Path()), names) << c.name;
+        for (const auto& [name, bytes] : before) {
+            EXPECT_EQ(ReadBytes(d + name), bytes) << c.name << ": " << name;
+        }
+    }
+}
+
+TEST_F(FileSafety, PaletteRowsPastTheEndAreNamedAndTheTrackKeepsItsLength) {
+    // A palette row far past the end of a 400-pack track.
+    WriteText(dir.File("far.trk"), TrackData(5000000));
+
+    const auto size = std::filesystem::file_size(dir.File("track.bin"));
+    const ProcessResult result =
+        testing_support::Gstool({"palette", "write", dir.File("far.trk"), dir.File("track.bin")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("Palette row 1 starts past the end"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(std::filesystem::file_size(dir.File("track.bin")), size);
+}
+
+TEST_F(FileSafety, AKilledWriterLeavesTheOldFileOrTheNewOne) {
+    Make("big.cdg", CdgOf(5, 60000));
+    Make("big.wav", WavOf(6, 60000));
+    const std::vector<std::string> args = {
+        "bin", "create",           "--cdg", dir.File("big.cdg"), "--wav", dir.File("big.wav"),
+        "-o",  dir.File("old.bin")};
+    const Bytes oldBytes = ReadBytes(dir.File("old.bin"));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(testing_support::Gstool(args).exitCode, 0);
+    const auto fullRun = std::max<qint64>(clock.elapsed(), 20);
+    const Bytes newBytes = ReadBytes(dir.File("old.bin"));
+
+    std::mt19937 random(20261212);
+    int killedMidway = 0;
+    for (int run = 0; run < 30; ++run) {
+        testing_support::WriteBytes(dir.File("old.bin"), oldBytes);
+        QProcess process;
+        QStringList arguments;
+        for (const std::string& arg : args) {
+            arguments << QString::fromStdString(arg);
+        }
+        process.start(GSTOOL_PATH, arguments);
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(std::uniform_int_distribution<qint64>(0, fullRun)(random));
+        process.kill();
+        process.waitForFinished();
+        const Bytes now = ReadBytes(dir.File("old.bin"));
+        EXPECT_TRUE(now == oldBytes || now == newBytes) << "run " << run << ": " << now.size();
+        killedMidway += now == oldBytes ? 1 : 0;
+    }
+    EXPECT_GT(killedMidway, 0) << "no kill landed while the file was written";
+}
+
+}  // namespace
