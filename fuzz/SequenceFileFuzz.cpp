@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "author/tracks/SequenceFile.h"
+#include "cdg/BinaryFile.h"
 #include "cdg/Refused.h"
 #include "fuzz/FuzzFiles.h"
 

@@ -7,6 +7,7 @@
 
 #include "author/tracks/PaletteFiles.h"
 #include "author/tracks/TrackDataFile.h"
+#include "cdg/BinaryFile.h"
 #include "cdg/Refused.h"
 #include "fuzz/FuzzFiles.h"
 

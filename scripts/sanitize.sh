@@ -59,13 +59,11 @@ printf 'PlayerPath\t/usr/bin/gsplayer\r\nzoom\t2\r\n[Classic]\r\nshowFile=a.shw\
   >"$corpus/fuzz_settings/utf8"
 printf '\377\376k\000\t\000v\000\r\000\n\000' >"$corpus/fuzz_settings/utf16"
 
-# Inputs each target runs in CI, and the longest input it takes (a show file of 2 KB may
-# already ask for a thousand slides).
+# Inputs each target runs in CI.
 declare -A fuzz_runs=([fuzz_decoder]=20000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000
-  [fuzz_show_file]=3000 [fuzz_sequence_file]=100000 [fuzz_track_data]=50000
+  [fuzz_show_file]=50000 [fuzz_sequence_file]=100000 [fuzz_track_data]=50000
   [fuzz_palette_file]=200000 [fuzz_effect_file]=50000 [fuzz_hand_over]=300000
   [fuzz_settings]=30000)
-declare -A fuzz_max_len=([fuzz_show_file]=2048)
 for target in "${targets[@]}"; do
   if [[ -n $fuzz_seconds ]]; then
     limit=(-max_total_time="$fuzz_seconds")
@@ -73,7 +71,7 @@ for target in "${targets[@]}"; do
     limit=(-seed=1 -runs="${fuzz_runs[$target]}")
   fi
   echo "fuzzing $target (${limit[*]})"
-  "$build/fuzz/$target" "${limit[@]}" -max_len="${fuzz_max_len[$target]:-65536}" \
+  "$build/fuzz/$target" "${limit[@]}" -max_len=65536 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$corpus/" "$corpus/$target" \
     >"$corpus/$target.log" 2>&1 || {
     cat "$corpus/$target.log"

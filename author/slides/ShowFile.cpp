@@ -18,11 +18,12 @@ constexpr std::string_view Header = "[Slideshow]";
 // No line of a slide show file comes near this; a longer one is not a slide show file.
 constexpr std::size_t MaxLineBytes = 65536;
 
+}  // namespace
+
 // Lines ended by CR LF, CR or LF, read a block at a time.
-class LineReader {
+class ShowReader::Lines {
 public:
-    explicit LineReader(const std::filesystem::path& path)
-        : file_(cdg::BinaryFile::OpenRead(path)) {}
+    explicit Lines(const std::filesystem::path& path) : file_(cdg::BinaryFile::OpenRead(path)) {}
 
     // The next line, or nothing at the end of the file.
     std::optional<std::string> Next() {
@@ -83,6 +84,8 @@ private:
     std::uint64_t offset_ = 0;
 };
 
+namespace {
+
 // A whole number alone on its line, blanks allowed around it.
 std::optional<std::int64_t> WholeNumber(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -105,7 +108,7 @@ std::optional<std::int64_t> WholeNumber(std::string_view text) {
     return text.front() == '-' ? -value : value;
 }
 
-void ReadFields(LineReader& reader, Slide& slide, int fields,
+void ReadFields(ShowReader::Lines& reader, Slide& slide, int fields,
                 const std::filesystem::path& showFile) {
     for (int field = 0; field < fields; ++field) {
         const std::string line = reader.Required();
@@ -141,17 +144,19 @@ void SaveShow(const SlideList& list, const std::filesystem::path& path) {
     file.Commit();
 }
 
-void LoadShow(SlideList& list, const std::filesystem::path& path) {
-    LineReader reader(path);
-    const std::optional<std::string> header = reader.Next();
+ShowReader::ShowReader(const std::filesystem::path& path)
+    : lines_(std::make_unique<Lines>(path)), path_(path) {
+    const std::optional<std::string> header = lines_->Next();
     if (!header || !SameName(*header, Header)) {
         throw cdg::Refused(std::string(NotValidFileMessage));
     }
-    list.SelectAll();
-    list.RemoveSelected();
+}
 
-    const std::optional<std::int64_t> slides = WholeNumber(reader.Required());
-    const std::optional<std::int64_t> fields = WholeNumber(reader.Required());
+ShowReader::~ShowReader() = default;
+
+void ShowReader::ReadCounts() {
+    const std::optional<std::int64_t> slides = WholeNumber(lines_->Required());
+    const std::optional<std::int64_t> fields = WholeNumber(lines_->Required());
     if (!slides || !fields || *slides < 0 || *fields < 0 || *fields > FieldCount) {
         throw cdg::Refused(std::string(NotValidFileMessage));
     }
@@ -163,14 +168,27 @@ void LoadShow(SlideList& list, const std::filesystem::path& path) {
     // Every field is a line of at least one byte: counts the file cannot hold refuse it
     // before a single slide is made.
     if ((*slides > 1 && *fields == 0) ||
-        static_cast<std::uint64_t>(*slides * *fields) > reader.Remaining()) {
+        static_cast<std::uint64_t>(*slides * *fields) > lines_->Remaining()) {
         throw cdg::Refused(std::string(NotValidFileMessage));
     }
+    slides_ = static_cast<int>(*slides);
+    fields_ = static_cast<int>(*fields);
+}
+
+void ShowReader::ReadSlide(Slide& slide) {
+    ReadFields(*lines_, slide, fields_, path_);
+}
+
+void LoadShow(SlideList& list, const std::filesystem::path& path) {
+    ShowReader reader(path);
+    list.SelectAll();
+    list.RemoveSelected();
+    reader.ReadCounts();
     // Slides are added as their lines arrive: the count sizes nothing.
-    for (std::int64_t i = 0; i < *slides; ++i) {
+    for (int i = 0; i < reader.SlideCount(); ++i) {
         const int n = i == 0 ? 0 : list.AppendSlide(list.NewSlide(list[list.Current()]));
         try {
-            ReadFields(reader, list[n], static_cast<int>(*fields), path);
+            reader.ReadSlide(list[n]);
         } catch (const cdg::Refused&) {
             CreateAllPix(list[n]);  // what was read of it stays, with pictures to match
             list.SetCurrent(n);

@@ -4,6 +4,7 @@
 // end of each line. Pictures are not stored; loading rebuilds them from the images.
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "author/slides/SlideList.h"
@@ -11,6 +12,34 @@
 namespace slides {
 
 inline constexpr std::string_view NotValidFileMessage = "Not a Valid File";
+
+// Reads a slide show file's lines into slides, without building their pictures: the
+// parser behind LoadShow.
+class ShowReader {
+public:
+    // Opens the file and reads its header: cdg::Refused(NotValidFileMessage) when it is
+    // not one, cdg::FileError when it cannot be opened.
+    explicit ShowReader(const std::filesystem::path& path);
+    ~ShowReader();
+    ShowReader(const ShowReader&) = delete;
+    ShowReader& operator=(const ShowReader&) = delete;
+
+    // Reads the slide and field counts; refuses counts the file cannot hold or more
+    // slides than MaxSlides (cdg::Refused).
+    void ReadCounts();
+    int SlideCount() const { return slides_; }
+    // Reads the next slide's fields over `slide`; fields the file does not carry keep
+    // their values. cdg::Refused when the file ends early.
+    void ReadSlide(Slide& slide);
+
+    class Lines;  // the file's lines, read a block at a time
+
+private:
+    std::unique_ptr<Lines> lines_;
+    std::filesystem::path path_;
+    int slides_ = 0;
+    int fields_ = 0;
+};
 
 // Writes every slide of the list. File errors throw cdg::FileError.
 void SaveShow(const SlideList& list, const std::filesystem::path& path);

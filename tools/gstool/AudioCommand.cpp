@@ -56,7 +56,8 @@ int Render(const VerbArguments& args) {
     }
 
     const std::string& input = parsed.Positional().front();
-    if (!cdg::IsExistingFile(input) && !std::filesystem::exists(input)) {
+    std::error_code missing;
+    if (!std::filesystem::exists(input, missing)) {
         throw cdg::Refused("File not found: " + input);
     }
     cdg::CheckInputFile(input);

@@ -133,9 +133,11 @@ std::int64_t DecodeTrack(const std::string& track, std::optional<std::int64_t> l
 int RunRender(const VerbArguments& args) {
     const RenderRequest request = ParseRequest(args);
 
-    if (!cdg::IsExistingFile(request.track)) {
+    std::error_code missing;
+    if (!std::filesystem::exists(request.track, missing)) {
         throw cdg::Refused("File not found: " + request.track);
     }
+    cdg::CheckInputFile(request.track);
     if (!engine::IsKaraokeFile(request.track) && !engine::IsAudioFile(request.track)) {
         throw cdg::Refused("Invalid file format");
     }
