@@ -158,6 +158,12 @@ TEST_F(SequenceBuilderTest, TrackPalettesGoUnderTheLines) {
     EXPECT_EQ(PackAt(moved, true, 5300), Packed(cdg::Get_Pal_Pack(0, 2, sources)));
     EXPECT_EQ(PackAt(moved, true, 5301), Packed(cdg::Get_Pal_Pack(1, 2, sources)));
 
+    // A row past the end of the base is left out and named; the track keeps its length.
+    cdg::PaletteList far = rows;
+    far[1].startPack = 2147483000;
+    EXPECT_EQ(tracks::SequenceBuilder(model, far, dir.File("far.bin")), std::vector<int>{2});
+    EXPECT_EQ(std::filesystem::file_size(dir.File("far.bin")), cdg::BinBytesFor(6300));
+
     // Without the box checked the palettes stay out.
     model.SetUsePalettes(false);
     EXPECT_EQ(PackAt(Build(model, "off.bin", rows), true, 5300), Packed(SourcePack(BaseId, 5000)));
@@ -168,6 +174,8 @@ TEST_F(SequenceBuilderTest, RefusalsWriteNothing) {
     SequenceModel empty;
     SequenceModel oneLine;
     AddLine(oneLine, line, 0, true);
+    SequenceModel farLine;
+    AddLine(farLine, line, 40000000, true);
     struct Case {
         std::string name;
         const SequenceModel& model;
@@ -178,6 +186,9 @@ TEST_F(SequenceBuilderTest, RefusalsWriteNothing) {
         {"no files", empty, dir.File("o.cdg"), "Please select files to add to your Sequence"},
         {"a WAV output", oneLine, dir.File("o.wav"), "Not a Valid File:\n" + dir.File("o.wav")},
         {"the output is a line's own file", oneLine, line, "Not a Valid File:\n" + line},
+        {"longer than a day", farLine, dir.File("o.cdg"),
+         "A sequence can last at most 24 hours (25920000 packs); this one would last "
+         "40000310 packs."},
     };
     for (const Case& c : cases) {
         try {
