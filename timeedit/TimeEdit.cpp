@@ -329,10 +329,11 @@ void TimeEdit::paintEvent(QPaintEvent*) {
     using namespace widgets;
     QPainter painter(this);
     const QPalette& p = palette();
-    painter.fillRect(rect(), WindowBackground(p));
+    // The fields' own background, greyed with them while disabled.
+    painter.fillRect(rect(), p.brush(QPalette::Base));
     PaintEdge(painter, rect(), EdgeStyle::SunkenOuter, p);
     painter.setFont(font());
-    painter.setPen(p.color(QPalette::Active, QPalette::Text));
+    painter.setPen(p.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     for (const int left : kColonLefts) {
         painter.drawText(QRect(left, 1, kColonWidth, kHeight - 2), Qt::AlignCenter,
                          QStringLiteral(":"));

@@ -1,6 +1,8 @@
 #include "widgets/controls/ctlSpin.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +20,7 @@ constexpr int kWidth = 40;
 constexpr int kHeight = 16;
 constexpr int kBoxWidth = 24;
 constexpr int kCtrlSteps = 5;
+constexpr int kSmallestPixels = 7;
 
 // The leading whole number of a typed text ("12abc" is 12, "" and "-" are 0).
 long long LeadingNumber(const QString& text) {
@@ -133,7 +136,21 @@ void ctlSpin::Show() {
 }
 
 void ctlSpin::UpdateMaxLength() {
-    text_->setMaxLength(std::max(QString::number(min_).size(), QString::number(max_).size()));
+    const QString widest = QString::number(min_).size() > QString::number(max_).size()
+                               ? QString::number(min_)
+                               : QString::number(max_);
+    text_->setMaxLength(widest.size());
+    // The box is only 20 pixels wide: a smaller face where the widest value would not fit.
+    QFont face = font();
+    const int room = text_->width() - 1;
+    for (int pixels = QFontInfo(face).pixelSize(); pixels > kSmallestPixels; --pixels) {
+        face.setPixelSize(pixels);
+        const QFontMetrics metrics(face);
+        if (metrics.horizontalAdvance(widest) <= room && metrics.height() <= text_->height() + 2) {
+            break;
+        }
+    }
+    text_->setFont(face);
 }
 
 void ctlSpin::ApplyTyped() {
@@ -264,7 +281,8 @@ void ctlSpin::PaintButton(QPainter& painter, int button) const {
 void ctlSpin::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), ButtonFace(palette()));
-    painter.fillRect(QRect(0, 0, kBoxWidth, kHeight), WindowBackground(palette()));
+    // The text box's own background, greyed with it while disabled.
+    painter.fillRect(QRect(0, 0, kBoxWidth, kHeight), palette().brush(QPalette::Base));
     PaintEdge(painter, QRect(0, 0, kBoxWidth, kHeight), EdgeStyle::Sunken, palette());
     PaintButton(painter, UpButton);
     PaintButton(painter, DownButton);
@@ -273,6 +291,8 @@ void ctlSpin::paintEvent(QPaintEvent*) {
 void ctlSpin::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) {
         update();
+    } else if (event->type() == QEvent::FontChange) {
+        UpdateMaxLength();
     }
     QWidget::changeEvent(event);
 }

@@ -67,6 +67,7 @@ protected:
 
 private:
     void Show();
+    // The length of the longer of Min and Max, and a face that shows it in the box.
     void UpdateMaxLength();
     // The typed text, snapped and clamped (Enter or leaving the box).
     void ApplyTyped();

@@ -1,9 +1,13 @@
 #include "widgets/pages/ListPage.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -11,10 +15,44 @@
 
 namespace widgets {
 
+namespace {
+
+// Lines are columns parted by tab characters; these columns are narrower than the usual tab.
+class ColumnsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        QStyle* style = item.widget != nullptr ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        QTextOption columns(Qt::AlignLeft | Qt::AlignVCenter);
+        columns.setTabStopDistance(kColumn);
+        columns.setWrapMode(QTextOption::NoWrap);
+        painter->save();
+        painter->setPen(item.palette.color(QPalette::Normal, (item.state & QStyle::State_Selected)
+                                                                 ? QPalette::HighlightedText
+                                                                 : QPalette::Text));
+        painter->drawText(QRectF(item.rect.adjusted(3, 0, -3, 0)), text, columns);
+        painter->restore();
+    }
+
+private:
+    static constexpr qreal kColumn = 36;
+};
+
+}  // namespace
+
 ListPage::ListPage(const QString& title, QWidget* parent) : QDialog(parent) {
     setWindowTitle(title);
     auto* layout = new QGridLayout(this);
     list_ = new QListWidget(this);
+    list_->setItemDelegate(new ColumnsDelegate(list_));
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(list_, 0, 0);
     auto* buttons = new QVBoxLayout;
     const struct {

@@ -25,8 +25,10 @@ propRadioData::propRadioData(ctlRadio& radio, QWidget* parent)
     tip_ = new QLineEdit(this);
     visible_ = new ctlCheck(this);
     visible_->SetCaption(QStringLiteral("Visible"));
+    visible_->setFixedHeight(visible_->sizeHint().height());
     enabled_ = new ctlCheck(this);
     enabled_->SetCaption(QStringLiteral("Enabled"));
+    enabled_->setFixedHeight(enabled_->sizeHint().height());
     x_ = new ctlSpin(this);
     y_ = new ctlSpin(this);
     for (ctlSpin* spin : {x_.data(), y_.data()}) {

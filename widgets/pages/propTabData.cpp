@@ -17,6 +17,7 @@ propTabData::propTabData(ctlTabs& tabs, QWidget* parent)
     tip_ = new QLineEdit(this);
     visible_ = new ctlCheck(this);
     visible_->SetCaption(QStringLiteral("Visible"));
+    visible_->setFixedHeight(visible_->sizeHint().height());
     Editors()->addWidget(new QLabel(QStringLiteral("Caption:"), this), 0, 0);
     Editors()->addWidget(caption_, 0, 1);
     Editors()->addWidget(new QLabel(QStringLiteral("ToolTip:"), this), 1, 0);
