@@ -85,6 +85,7 @@ TimeEdit::TimeEdit(QWidget* parent) : QWidget(parent) {
         edit->setGeometry(kFields[field].x, 1, kFields[field].width, kHeight - 2);
         edit->setContextMenuPolicy(Qt::NoContextMenu);
         edit->setAcceptDrops(false);
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         edit->installEventFilter(this);
         fields_[static_cast<std::size_t>(field)] = edit;
     }
@@ -264,6 +265,9 @@ bool TimeEdit::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::KeyPress:
             return FilterKey(field, static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            // No pasting of the selection with the middle button either.
+            return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
         default:
             return false;
     }
@@ -308,18 +312,19 @@ void TimeEdit::mouseMoveEvent(QMouseEvent* event) {
 
 void TimeEdit::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    const Qt::MouseButton pressedWith = mouseButton_;
     lastMouse_ = at;
     pressedKey_ = 0;
     shift_ = Qt::NoModifier;
+    mouseButton_ = Qt::NoButton;
     repeater_.Stop();
     update();
-    if (!rect().contains(at) || event->button() != mouseButton_) {
+    if (!rect().contains(at) || event->button() != pressedWith) {
         return;
     }
     // The click: the key again from where the pointer is now, the shift keys as they are now,
     // one step. A short click is exactly this one step; a held press ends with it.
-    const int key = StepKeyAt(lastMouse_, mouseButton_);
-    mouseButton_ = Qt::NoButton;
+    const int key = StepKeyAt(lastMouse_, pressedWith);
     if (key != 0) {
         Step(key, event->modifiers());
     }
