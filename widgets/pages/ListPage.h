@@ -37,6 +37,15 @@ protected:
     void ShowLines(int select);
     // The selected line's text again, after an editing box changed it.
     void RefreshSelected();
+    // Changes the selected line of `lines` (when there is one) and shows it again.
+    template <typename Lines, typename Change>
+    void EditSelected(Lines& lines, Change change) {
+        const int line = SelectedLine();
+        if (line >= 0 && line < static_cast<int>(lines.size())) {
+            change(lines[static_cast<std::size_t>(line)]);
+            RefreshSelected();
+        }
+    }
 
     virtual int Lines() const = 0;
     virtual QString TextOf(int line) const = 0;

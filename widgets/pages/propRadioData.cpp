@@ -62,51 +62,28 @@ QString propRadioData::TextOf(int line) const {
            QString::number(l.y) + tab + l.caption + tab + l.tip;
 }
 
-propRadioData::Line* propRadioData::Selected() {
-    const int line = SelectedLine();
-    return line >= 0 && line < Lines() ? &lines_[static_cast<std::size_t>(line)] : nullptr;
-}
-
 void propRadioData::SetCaption(const QString& caption) {
-    if (Line* line = Selected()) {
-        line->caption = caption;
-        RefreshSelected();
-    }
+    EditSelected(lines_, [&](Line& line) { line.caption = caption; });
 }
 
 void propRadioData::SetTip(const QString& tip) {
-    if (Line* line = Selected()) {
-        line->tip = tip;
-        RefreshSelected();
-    }
+    EditSelected(lines_, [&](Line& line) { line.tip = tip; });
 }
 
 void propRadioData::SetVisible(bool visible) {
-    if (Line* line = Selected()) {
-        line->visible = visible;
-        RefreshSelected();
-    }
+    EditSelected(lines_, [&](Line& line) { line.visible = visible; });
 }
 
 void propRadioData::SetEnabled(bool enabled) {
-    if (Line* line = Selected()) {
-        line->enabled = enabled;
-        RefreshSelected();
-    }
+    EditSelected(lines_, [&](Line& line) { line.enabled = enabled; });
 }
 
 void propRadioData::SetX(int x) {
-    if (Line* line = Selected()) {
-        line->x = std::clamp(x, -kPlaceLimit, kPlaceLimit);
-        RefreshSelected();
-    }
+    EditSelected(lines_, [&](Line& line) { line.x = std::clamp(x, -kPlaceLimit, kPlaceLimit); });
 }
 
 void propRadioData::SetY(int y) {
-    if (Line* line = Selected()) {
-        line->y = std::clamp(y, -kPlaceLimit, kPlaceLimit);
-        RefreshSelected();
-    }
+    EditSelected(lines_, [&](Line& line) { line.y = std::clamp(y, -kPlaceLimit, kPlaceLimit); });
 }
 
 void propRadioData::InsertDefault(int at) {

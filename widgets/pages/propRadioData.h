@@ -47,8 +47,6 @@ protected:
     void ApplyToControl() override;
 
 private:
-    Line* Selected();
-
     ctlRadio& radio_;
     std::vector<Line> lines_;
     QPointer<QLineEdit> caption_;

@@ -35,30 +35,16 @@ QString propTabData::TextOf(int line) const {
            QLatin1Char('\t') + l.tip;
 }
 
-propTabData::Line* propTabData::Selected() {
-    const int line = SelectedLine();
-    return line >= 0 && line < Lines() ? &lines_[static_cast<std::size_t>(line)] : nullptr;
-}
-
 void propTabData::SetCaption(const QString& caption) {
-    if (Line* line = Selected()) {
-        line->caption = caption;
-        RefreshSelected();
-    }
+    EditSelected(lines_, [&](Line& line) { line.caption = caption; });
 }
 
 void propTabData::SetTip(const QString& tip) {
-    if (Line* line = Selected()) {
-        line->tip = tip;
-        RefreshSelected();
-    }
+    EditSelected(lines_, [&](Line& line) { line.tip = tip; });
 }
 
 void propTabData::SetVisible(bool visible) {
-    if (Line* line = Selected()) {
-        line->visible = visible;
-        RefreshSelected();
-    }
+    EditSelected(lines_, [&](Line& line) { line.visible = visible; });
 }
 
 void propTabData::InsertDefault(int at) {

@@ -40,8 +40,6 @@ protected:
     void ApplyToControl() override;
 
 private:
-    Line* Selected();
-
     ctlTabs& tabs_;
     std::vector<Line> lines_;
     QPointer<QLineEdit> caption_;
