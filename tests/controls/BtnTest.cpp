@@ -2,7 +2,6 @@
 // colour and the embossed disabled picture.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
@@ -95,12 +94,8 @@ TEST(BtnHover, HotEdgeComesAndGoesWithTheRealPointer) {
     QTest::mouseMove(&host, QPoint(31, 21));
     EXPECT_EQ(over.count(), 1);
     EXPECT_EQ(At(Shot(button), 0, 5), kHighlight);
-    QElapsedTimer leaving;
-    leaving.start();
     QTest::mouseMove(&host, QPoint(150, 80));
-    EXPECT_TRUE(out.count() == 1 || out.wait(50));
-    EXPECT_LT(leaving.elapsed(), 50);
-    EXPECT_EQ(out.count(), 1);
+    EXPECT_EQ(out.count(), 1);  // at once, not after a timer
     EXPECT_EQ(At(Shot(button), 0, 5), kFace);
 }
 
