@@ -12,7 +12,7 @@ repetitions=${REPETITIONS:-5}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target gstool >/dev/null
-gstool="$build/tools/gstool/gstool"
+gstool="$build/bin/gstool"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

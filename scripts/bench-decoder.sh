@@ -21,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 stream="$work/mixed.cdg"
 "$build/bench/make_mixed_stream" "$stream"
 
-gstool_run() { "$build/tools/gstool/gstool" render "$stream" -o "$work/last.png" >/dev/null; }
+gstool_run() { "$build/bin/gstool" render "$stream" -o "$work/last.png" >/dev/null; }
 ffmpeg_run() { ffmpeg -nostdin -v error -i "$stream" -f null -; }
 
 # Wall time of one run in nanoseconds, read from bash's own clock (starting a date

@@ -27,7 +27,7 @@ for ((i = 1; i <= slides; ++i)); do
   convert -seed "$i" -size 640x480 plasma: "$work/images/$(printf '%03d' "$i").jpg"
 done
 
-gstool="$build/tools/gstool/gstool"
+gstool="$build/bin/gstool"
 elapsed() {
   local start end
   start=$(date +%s%N)

@@ -11,7 +11,7 @@ bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel
 
-player="$build/player/app/gsplayer"
+player="$build/bin/gsplayer"
 demo="$build/demo/demo.bin"
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then

@@ -12,7 +12,7 @@ if [[ -z "${GS_SHOTS_INSIDE:-}" ]]; then
   GS_SHOTS_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x900x24 -noreset" bash "${BASH_SOURCE[0]}" "$@"
 fi
 
-player="$build/player/app/gsplayer"
+player="$build/bin/gsplayer"
 track=${1:-$build/demo/demo.bin}
 out="$build/shots"
 mkdir -p "$out"

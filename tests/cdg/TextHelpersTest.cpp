@@ -25,6 +25,17 @@ TEST(PackTimeText, MinutesSecondsAndPacks) {
     }
 }
 
+TEST(PackTimeText, CompactAndFields) {
+    using cdg::PackTimeStyle;
+    EXPECT_EQ(cdg::PackTimeText(0, "xyz", PackTimeStyle::Compact), "00:00:000");
+    EXPECT_EQ(cdg::PackTimeText(1650, "xyz", PackTimeStyle::Compact), "00:05:150");
+    EXPECT_EQ(cdg::PackTimeText(1799999, "xyz", PackTimeStyle::Compact), "99:59:299");
+    EXPECT_EQ(cdg::PackTimeText(-300, "", PackTimeStyle::Compact), "-00:01:000");
+    const cdg::PackTimeFields fields = cdg::SplitPackTime(16650);
+    EXPECT_EQ(fields.minutes + "|" + fields.seconds + "|" + fields.packs, "00|55|150");
+    EXPECT_EQ(cdg::SplitPackTime(INT64_MIN).minutes, "512409557603043");
+}
+
 TEST(FileKind, ExtensionOfTheFileName) {
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {"/music/Song.CDG", "cdg", "/music/Song"},

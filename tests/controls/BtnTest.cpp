@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "ControlTestSupport.h"
 #include "widgets/controls/ctlBtn.h"
@@ -73,6 +74,28 @@ TEST_F(BtnTest, EdgesFollowStyleAndState) {
 
     Leave(button);
     EXPECT_EQ(out.count(), 1);
+    EXPECT_EQ(At(Shot(button), 0, 5), kFace);
+}
+
+TEST(BtnHover, HotEdgeComesAndGoesWithTheRealPointer) {
+    // Through the window system: the pointer leaves quickly, straight onto the host.
+    QWidget host;
+    host.resize(200, 100);
+    ctlBtn button(&host);
+    button.setPalette(TestPalette());
+    button.setGeometry(10, 10, 60, 24);
+    button.SetButtonType(ctlBtn::Hot);
+    QSignalSpy over(&button, &ctlBtn::MouseOver);
+    QSignalSpy out(&button, &ctlBtn::MouseOut);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QTest::mouseMove(&host, QPoint(150, 80));
+    QTest::mouseMove(&host, QPoint(30, 20));
+    QTest::mouseMove(&host, QPoint(31, 21));
+    EXPECT_EQ(over.count(), 1);
+    EXPECT_EQ(At(Shot(button), 0, 5), kHighlight);
+    QTest::mouseMove(&host, QPoint(150, 80));
+    EXPECT_EQ(out.count(), 1);  // at once, not after a timer
     EXPECT_EQ(At(Shot(button), 0, 5), kFace);
 }
 

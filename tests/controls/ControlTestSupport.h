@@ -58,6 +58,39 @@ inline QColor At(const QImage& image, int x, int y) {
     return first;
 }
 
+// A palette with a distinct colour for every system colour the controls draw with.
+namespace classic {
+inline const QColor kFace(192, 192, 192);       // button face
+inline const QColor kLight3D(224, 224, 224);    // 3D light
+inline const QColor kHighlight(255, 255, 255);  // button highlight
+inline const QColor kShadow(128, 128, 128);     // button shadow
+inline const QColor kDarkShadow(64, 64, 64);    // 3D dark shadow
+inline const QColor kText(0, 0, 0);             // button text
+inline const QColor kField(255, 255, 240);      // window background (text fields, boxes)
+inline const QColor kHost(212, 208, 200);       // the host window's background
+inline const QColor kGrayText(150, 150, 150);   // grey text
+inline const QColor kTitle(0, 0, 128);          // active title bar
+inline const QColor kTitleText(255, 255, 0);    // its text
+}  // namespace classic
+
+inline QPalette ClassicPalette() {
+    using namespace classic;
+    QPalette p;
+    p.setColor(QPalette::Button, kFace);
+    p.setColor(QPalette::Midlight, kLight3D);
+    p.setColor(QPalette::Light, kHighlight);
+    p.setColor(QPalette::Dark, kShadow);
+    p.setColor(QPalette::Shadow, kDarkShadow);
+    p.setColor(QPalette::ButtonText, kText);
+    p.setColor(QPalette::Base, kField);
+    p.setColor(QPalette::Window, kHost);
+    p.setColor(QPalette::WindowText, kText);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, kGrayText);
+    p.setColor(QPalette::Highlight, kTitle);
+    p.setColor(QPalette::HighlightedText, kTitleText);
+    return p;
+}
+
 // Vector-like artwork: drawn at whatever pixel size is asked, in device-pixel columns of two
 // alternating colours, so any scaling of a smaller bitmap shows as doubled columns.
 class StripeEngine : public QIconEngine {

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "widgets/controls/PropertyBag.h"
+
 namespace widgets {
 
 namespace {
@@ -40,6 +42,20 @@ void PushControl::SetValue(bool value) {
     if (isCheckBox_) {
         Draw(0, true);
     }
+}
+
+void PushControl::ReadCommonProperties(const PropertyBag& bag) {
+    caption_ = bag.ReadText("Caption", QString());
+    isCheckBox_ = bag.ReadFlag("IsCheckbox", false);
+    value_ = bag.ReadFlag("Value", false);
+    setEnabled(bag.ReadFlag("Enabled", true));
+}
+
+void PushControl::WriteCommonProperties(PropertyBag& bag) const {
+    bag.WriteText("Caption", caption_, QString());
+    bag.WriteFlag("Enabled", !testAttribute(Qt::WA_ForceDisabled), true);
+    bag.WriteFlag("IsCheckbox", isCheckBox_, false);
+    bag.WriteFlag("Value", value_, false);
 }
 
 void PushControl::DisableRefresh() {

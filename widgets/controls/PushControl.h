@@ -8,12 +8,17 @@
 
 namespace widgets {
 
+class PropertyBag;
+
 class PushControl : public QWidget {
     Q_OBJECT
 
 public:
     // The look a face is drawn in.
     enum class Look { Normal, Over, Pressed, Disabled };
+
+    // A new instance on a window: its caption is its own name.
+    void InitProperties() { SetCaption(objectName()); }
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
@@ -60,6 +65,10 @@ protected:
     void RedrawLast() { Draw(lastState_, true); }
     // After a change of what the layout depends on: lay out again and draw normal.
     void LayOutAndDrawNormal();
+
+    // "Caption", "Enabled", "IsCheckbox" and "Value", stored as both buttons store them.
+    void ReadCommonProperties(const PropertyBag& bag);
+    void WriteCommonProperties(PropertyBag& bag) const;
 
     // Recomputes the caption rectangles (and picture place) from size, font and pictures.
     virtual void LayOut() = 0;

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "widgets/controls/PropertyBag.h"
+#include "widgets/controls/SystemColors.h"
+
 namespace widgets {
 
 namespace {
@@ -51,6 +54,37 @@ ctlBtn::ctlBtn(QWidget* parent) : PushControl(parent, false) {
     LayOut();
 }
 
+namespace {
+
+const QColor kDefaultMask(255, 0, 0);
+
+}  // namespace
+
+void ctlBtn::ReadProperties(const PropertyBag& bag) {
+    ReadCommonProperties(bag);
+    buttonType_ = bag.ReadInt("ButtonType", Standard) != 0 ? Hot : Standard;
+    if (bag.Contains("Font")) {
+        setFont(bag.ReadFont("Font", font()));
+    }
+    maskColor_ = bag.ReadColor("MaskColor", kDefaultMask);
+    picture_ = bag.ReadPicture("Picture");
+    pictureSize_ = {};
+    useMaskColor_ = bag.ReadFlag("UseMaskColor", true);
+    picturePosition_ = std::clamp(bag.ReadInt("PicPosition", PictureAbove),
+                                  static_cast<int>(PictureLeft), static_cast<int>(PictureBehind));
+    LayOutAndDrawNormal();
+}
+
+void ctlBtn::WriteProperties(PropertyBag& bag) const {
+    WriteCommonProperties(bag);
+    bag.WriteInt("ButtonType", buttonType_, Standard);
+    bag.WriteFont("Font", font(), testAttribute(Qt::WA_SetFont));
+    bag.WriteColor("MaskColor", maskColor_, kDefaultMask);
+    bag.WritePicture("Picture", picture_);
+    bag.WriteFlag("UseMaskColor", useMaskColor_, true);
+    bag.WriteInt("PicPosition", picturePosition_, PictureAbove);
+}
+
 void ctlBtn::SetButtonType(int type) {
     buttonType_ = type;
     RedrawLast();
@@ -95,11 +129,11 @@ QSize ctlBtn::PictureSize() const {
 
 void ctlBtn::UpdateColors() {
     const QPalette& p = palette();
-    buttonFace_ = p.color(QPalette::Active, QPalette::Button);
-    light_ = p.color(QPalette::Active, QPalette::Midlight);
-    text_ = p.color(QPalette::Active, QPalette::ButtonText);
-    highlight_ = p.color(QPalette::Active, QPalette::Light);
-    shadow_ = p.color(QPalette::Active, QPalette::Dark);
+    buttonFace_ = ButtonFace(p);
+    light_ = ThreeDLight(p);
+    text_ = ButtonText(p);
+    highlight_ = ButtonHighlight(p);
+    shadow_ = ButtonShadow(p);
 }
 
 void ctlBtn::LayOut() {

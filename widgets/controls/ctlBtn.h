@@ -28,6 +28,12 @@ public:
 
     explicit ctlBtn(QWidget* parent = nullptr);
 
+    // Stored as "ButtonType", "Caption", "Enabled", "Font", "MaskColor", "Picture",
+    // "UseMaskColor", "PicPosition", "IsCheckbox" and "Value"; only what differs from the
+    // defaults is written.
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+
     int ButtonType() const { return buttonType_; }
     void SetButtonType(int type);
     // `size` in logical pixels; when empty, the icon's first available size, else 16 x 16.

@@ -6,39 +6,14 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <vector>
+
+#include "widgets/controls/Edges.h"
+#include "widgets/controls/PropertyBag.h"
+#include "widgets/controls/SystemColors.h"
 
 namespace widgets {
 
 namespace {
-
-struct Ring {
-    QPalette::ColorRole topLeft;
-    QPalette::ColorRole bottomRight;
-};
-
-// The rings of each border style, outermost first.
-std::vector<Ring> RingsOf(int border) {
-    using P = QPalette;
-    switch (border) {
-        case ctlFrame::RaisedInner:
-            return {{P::Light, P::Dark}};
-        case ctlFrame::SunkenOuter:
-            return {{P::Dark, P::Light}};
-        case ctlFrame::Raised:
-            return {{P::Midlight, P::Shadow}, {P::Light, P::Dark}};
-        case ctlFrame::Sunken:
-            return {{P::Dark, P::Light}, {P::Shadow, P::Midlight}};
-        case ctlFrame::Etched:
-            return {{P::Dark, P::Light}, {P::Light, P::Dark}};
-        case ctlFrame::Bump:
-            return {{P::Midlight, P::Shadow}, {P::Shadow, P::Midlight}};
-        case ctlFrame::FlatSunkenOuter:
-            return {{P::Shadow, P::Shadow}};
-        default:
-            return {};
-    }
-}
 
 QPoint PixelAt(const QMouseEvent& event) {
     return {static_cast<int>(std::floor(event.position().x())),
@@ -49,6 +24,35 @@ QPoint PixelAt(const QMouseEvent& event) {
 
 ctlFrame::ctlFrame(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ctlFrame::InitProperties() {
+    SetCaption(objectName());
+}
+
+void ctlFrame::ReadProperties(const PropertyBag& bag) {
+    frameBorder_ = std::clamp(bag.ReadInt("FRAMEBORDER", RaisedInner), static_cast<int>(BorderNone),
+                              static_cast<int>(FlatSunkenOuter));
+    frameDivider_ = bag.ReadFlag("FRAMEDIVIDER", false);
+    frameAlign_ = std::clamp(bag.ReadInt("FRAMEALIGN", AlignLeft), static_cast<int>(AlignLeft),
+                             static_cast<int>(AlignCentre));
+    caption_ = bag.ReadText("CAPTION", QString());
+    backColor_ = bag.ReadColor("BACKCOLOR", QColor());
+    foreColor_ = bag.ReadColor("FORECOLOR", QColor());
+    if (bag.Contains("FRAMEFONT")) {
+        setFont(bag.ReadFont("FRAMEFONT", font()));
+    }
+    update();
+}
+
+void ctlFrame::WriteProperties(PropertyBag& bag) const {
+    bag.WriteInt("FRAMEBORDER", frameBorder_, RaisedInner);
+    bag.WriteFlag("FRAMEDIVIDER", frameDivider_, false);
+    bag.WriteInt("FRAMEALIGN", frameAlign_, AlignLeft);
+    bag.WriteText("CAPTION", caption_, QString());
+    bag.WriteColor("BACKCOLOR", backColor_);
+    bag.WriteColor("FORECOLOR", foreColor_);
+    bag.WriteFont("FRAMEFONT", font(), testAttribute(Qt::WA_SetFont));
 }
 
 void ctlFrame::SetFrameBorder(int border) {
@@ -73,7 +77,7 @@ void ctlFrame::SetCaption(const QString& caption) {
 }
 
 QColor ctlFrame::BackColor() const {
-    return backColor_.isValid() ? backColor_ : palette().color(QPalette::Button);
+    return backColor_.isValid() ? backColor_ : ButtonFace(palette());
 }
 
 void ctlFrame::SetBackColor(const QColor& color) {
@@ -82,7 +86,7 @@ void ctlFrame::SetBackColor(const QColor& color) {
 }
 
 QColor ctlFrame::ForeColor() const {
-    return foreColor_.isValid() ? foreColor_ : palette().color(QPalette::ButtonText);
+    return foreColor_.isValid() ? foreColor_ : widgets::ButtonText(palette());
 }
 
 void ctlFrame::SetForeColor(const QColor& color) {
@@ -98,24 +102,6 @@ int ctlFrame::BorderTop() const {
     return HasCaption() ? QFontMetrics(font()).height() / 2 : 0;
 }
 
-void ctlFrame::PaintBorder(QPainter& painter, const QRect& area, int border, bool topOnly) const {
-    QRect ring = area;
-    for (const Ring& colours : RingsOf(border)) {
-        if (ring.width() <= 0 || ring.height() <= 0) {
-            break;
-        }
-        const QColor topLeft = palette().color(QPalette::Active, colours.topLeft);
-        const QColor bottomRight = palette().color(QPalette::Active, colours.bottomRight);
-        painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), topLeft);
-        if (!topOnly) {
-            painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), topLeft);
-            painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), bottomRight);
-            painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), bottomRight);
-        }
-        ring.adjust(1, 1, -1, -1);
-    }
-}
-
 void ctlFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), BackColor());
@@ -128,17 +114,17 @@ void ctlFrame::paintEvent(QPaintEvent*) {
 
     if (frameBorder_ == TitleBar) {
         const int band = textHeight + 4;
-        painter.fillRect(QRect(0, 0, w, band),
-                         palette().color(QPalette::Active, QPalette::Highlight));
-        PaintBorder(painter, rect(), RaisedInner, false);
+        painter.fillRect(QRect(0, 0, w, band), ActiveTitle(palette()));
+        PaintEdge(painter, rect(), EdgeStyle::RaisedInner, palette());
         const int x = frameAlign_ == AlignLeft    ? 4
                       : frameAlign_ == AlignRight ? w - textWidth - 4
                                                   : (w - textWidth) / 2;
-        painter.setPen(palette().color(QPalette::Active, QPalette::HighlightedText));
+        painter.setPen(ActiveTitleText(palette()));
         painter.drawText(QRect(x, 2, textWidth, textHeight), Qt::AlignLeft | Qt::AlignTop, text);
     } else {
         const int top = BorderTop();
-        PaintBorder(painter, QRect(0, top, w, height() - top), frameBorder_, frameDivider_);
+        PaintEdge(painter, QRect(0, top, w, height() - top), EdgeStyleOf(frameBorder_), palette(),
+                  frameDivider_ ? EdgeTop : EdgeAll);
         if (HasCaption()) {
             const int x = frameAlign_ == AlignLeft    ? 5
                           : frameAlign_ == AlignRight ? w - textWidth - 5

@@ -8,6 +8,8 @@
 
 namespace widgets {
 
+class PropertyBag;
+
 class ctlFrame : public QWidget {
     Q_OBJECT
 
@@ -26,6 +28,13 @@ public:
     enum FrameAligns { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
 
     explicit ctlFrame(QWidget* parent = nullptr);
+
+    // A new instance on a window: its caption is its own name.
+    void InitProperties();
+    // Stored as "FRAMEBORDER", "FRAMEDIVIDER", "FRAMEALIGN", "CAPTION", "BACKCOLOR",
+    // "FORECOLOR" and "FRAMEFONT"; only what differs from the defaults is written.
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
 
     int FrameBorder() const { return frameBorder_; }
     void SetFrameBorder(int border);
@@ -66,7 +75,6 @@ protected:
 
 private:
     QString Text() const { return QStringLiteral(" ") + caption_ + QStringLiteral(" "); }
-    void PaintBorder(QPainter& painter, const QRect& area, int border, bool topOnly) const;
 
     int frameBorder_ = RaisedInner;
     bool frameDivider_ = false;

@@ -4,11 +4,46 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "widgets/controls/PropertyBag.h"
+#include "widgets/controls/SystemColors.h"
+
 namespace widgets {
 
 ctlPicBtn::ctlPicBtn(QWidget* parent) : PushControl(parent, true) {
     UpdateColors();
     LayOut();
+}
+
+namespace {
+
+const char* const kPictureNames[] = {"Picture", "PictureOver", "PictureDown", "PictureDisabled"};
+
+}  // namespace
+
+void ctlPicBtn::ReadProperties(const PropertyBag& bag) {
+    ReadCommonProperties(bag);
+    if (bag.Contains("Font")) {
+        setFont(bag.ReadFont("Font", font()));
+    }
+    backColor_ = bag.ReadColor("BackColor", backColor_);
+    foreColor_ = bag.ReadColor("ForeColor", foreColor_);
+    overColor_ = bag.ReadColor("OverColor", ForeColor());
+    for (int slot = 0; slot < kSlots; ++slot) {
+        pictures_[slot] = {bag.ReadPicture(kPictureNames[slot]), {}};
+    }
+    UpdateColors();
+    LayOutAndDrawNormal();
+}
+
+void ctlPicBtn::WriteProperties(PropertyBag& bag) const {
+    WriteCommonProperties(bag);
+    bag.WriteFont("Font", font(), true);
+    bag.WriteColor("BackColor", BackColor());
+    bag.WriteColor("ForeColor", ForeColor());
+    bag.WriteColor("OverColor", OverColor(), ForeColor());
+    for (int slot = 0; slot < kSlots; ++slot) {
+        bag.WritePicture(kPictureNames[slot], pictures_[slot].icon);
+    }
 }
 
 void ctlPicBtn::SetPicture(const QIcon& icon, const QSize& size) {
@@ -89,8 +124,8 @@ void ctlPicBtn::SetOverColor(const QColor& color) {
 
 void ctlPicBtn::UpdateColors() {
     // The system's 3D edge colours, for the embossed caption of the disabled look.
-    highlight_ = palette().color(QPalette::Active, QPalette::Light);
-    shadow_ = palette().color(QPalette::Active, QPalette::Dark);
+    highlight_ = ButtonHighlight(palette());
+    shadow_ = ButtonShadow(palette());
 }
 
 void ctlPicBtn::LayOut() {

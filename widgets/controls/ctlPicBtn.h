@@ -19,6 +19,13 @@ class ctlPicBtn : public PushControl {
 public:
     explicit ctlPicBtn(QWidget* parent = nullptr);
 
+    // Stored as "Caption", "Enabled", "Font", "BackColor", "ForeColor", "OverColor", "Picture",
+    // "PictureDown", "PictureOver", "PictureDisabled", "IsCheckbox" and "Value". Font and the
+    // two main colours are always written, OverColor unless it is ForeColor, the rest only
+    // when it differs from its default.
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+
     // The normal look, and the fall-back of the other three. `size` is the picture's size in
     // logical pixels; when empty, the icon's first available size, else the control's size.
     QIcon Picture() const { return pictures_[kNormal].icon; }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/controls/PropertyBag.h"
+
 namespace widgets {
 
 namespace {
@@ -49,6 +51,42 @@ int SlideValueAt(int pointerX, int width, int min, int max) {
 ctlSlide::ctlSlide(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+namespace {
+
+const QColor kSliderColor(255, 0, 0);
+const QColor kSliderBack(0, 0, 255);
+const QColor kSliderButton(255, 255, 255);
+const QColor kCenterLineColor(0, 255, 0);
+
+}  // namespace
+
+void ctlSlide::ReadProperties(const PropertyBag& bag) {
+    min_ = bag.ReadInt("MIN", 0);
+    max_ = bag.ReadInt("MAX", 100);
+    value_ = bag.ReadInt("VALUE", 0);
+    setEnabled(bag.ReadFlag("ENABLED", true));
+    sliderColor_ = bag.ReadColor("SLIDERCOLOR", kSliderColor);
+    sliderBack_ = bag.ReadColor("SLIDERBACK", kSliderBack);
+    sliderButton_ = bag.ReadColor("SLIDERBUTTON", kSliderButton);
+    backColor_ = bag.ReadColor("BACKCOLOR", QColor());
+    centerLine_ = bag.ReadFlag("CENTERLINE", false);
+    centerLineColor_ = bag.ReadColor("CENTERLINECOLOR", kCenterLineColor);
+    update();
+}
+
+void ctlSlide::WriteProperties(PropertyBag& bag) const {
+    bag.WriteInt("MIN", min_, 0);
+    bag.WriteInt("MAX", max_, 100);
+    bag.WriteInt("VALUE", value_, 0);
+    bag.WriteFlag("ENABLED", !testAttribute(Qt::WA_ForceDisabled), true);
+    bag.WriteColor("SLIDERCOLOR", sliderColor_, kSliderColor);
+    bag.WriteColor("SLIDERBACK", sliderBack_, kSliderBack);
+    bag.WriteColor("SLIDERBUTTON", sliderButton_, kSliderButton);
+    bag.WriteColor("BACKCOLOR", BackColor(), palette().color(QPalette::Window));
+    bag.WriteFlag("CENTERLINE", centerLine_, false);
+    bag.WriteColor("CENTERLINECOLOR", centerLineColor_, kCenterLineColor);
 }
 
 void ctlSlide::SetMin(int min) {

@@ -22,11 +22,19 @@ std::optional<int> SlideKnobLeft(int width, int min, int max, int value);
 // clamped to the range (the Value property does that). Widths of 4 pixels or less give `min`.
 int SlideValueAt(int pointerX, int width, int min, int max);
 
+class PropertyBag;
+
 class ctlSlide : public QWidget {
     Q_OBJECT
 
 public:
     explicit ctlSlide(QWidget* parent = nullptr);
+
+    // Stored as "MIN", "MAX", "VALUE", "ENABLED", "SLIDERCOLOR", "SLIDERBACK", "SLIDERBUTTON",
+    // "BACKCOLOR", "CENTERLINE" and "CENTERLINECOLOR"; only what differs from the defaults is
+    // written (BACKCOLOR's default is the host's background at that moment).
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
 
     int Min() const { return min_; }
     int Max() const { return max_; }
