@@ -43,7 +43,7 @@ for ((i = 0; i < repetitions; ++i)); do
   new_times+=("$(elapsed "$gstool" show new "$work"/images/*.jpg -o "$work/show.shw")")
   build_times+=("$(elapsed "$gstool" show build "$work/show.shw" -o "$work/show.cdg")")
 done
-packs=$("$gstool" show build "$work/show.shw" -o "$work/show.cdg" | sed -E 's/.*\(([0-9]+) packs\).*/\1/')
+packs=$("$gstool" show build "$work/show.shw" -o "$work/show.cdg" | sed -E 's/.*: ([0-9]+) packs .*/\1/')
 graphics=$(od -An -v -tu1 -w24 "$work/show.cdg" | awk '$1 % 64 == 9 { n++ } END { print n + 0 }')
 
 echo

@@ -15,7 +15,7 @@ fi
 if [[ -z ${GSTOOL:-} ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$build" --target gstool gstool_media >/dev/null
-  GSTOOL="$build/tools/gstool/gstool"
+  GSTOOL="$build/bin/gstool"
 fi
 
 work=$(mktemp -d)
