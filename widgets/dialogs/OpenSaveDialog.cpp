@@ -47,7 +47,9 @@ QStringList NameFiltersFromFilter(const QString& filter) {
 void OpenSaveDialog::Configure(QFileDialog& dialog, bool save) const {
     dialog.setWindowTitle(dialogTitle_);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(save || !mustExist_ ? QFileDialog::AnyFile
+                       : multiSelect_   ? QFileDialog::ExistingFiles
+                                        : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !save);
     dialog.setDefaultSuffix(save ? defaultExt_ : QString());
 
@@ -89,6 +91,7 @@ bool OpenSaveDialog::Show(QWidget* owner, bool save) {
         return false;
     }
     fileName_ = chosen.front();
+    fileNames_ = chosen;
     return true;
 }
 

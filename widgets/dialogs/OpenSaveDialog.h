@@ -45,6 +45,16 @@ public:
     QString DefaultExt() const { return defaultExt_; }
     void SetDefaultExt(const QString& extension) { defaultExt_ = extension; }
 
+    // Open dialogs: several files may be chosen (read them from FileNames()).
+    bool MultiSelect() const { return multiSelect_; }
+    void SetMultiSelect(bool on) { multiSelect_ = on; }
+    // Open dialogs: the chosen name must name an existing file (the default). Off, the
+    // dialog names a file that may not exist yet, as for an output.
+    bool MustExist() const { return mustExist_; }
+    void SetMustExist(bool on) { mustExist_ = on; }
+    // Every path chosen, in the order the dialog gives them; FileName() is the first.
+    QStringList FileNames() const { return fileNames_; }
+
     // Sets `dialog` up as ShowOpen (save false) or ShowSave (save true) would.
     void Configure(QFileDialog& dialog, bool save) const;
 
@@ -57,6 +67,9 @@ private:
     QString initDir_;
     QString fileName_;
     QString defaultExt_;
+    bool multiSelect_ = false;
+    bool mustExist_ = true;
+    QStringList fileNames_;
 };
 
 // The player's helper: shows an open or save dialog whose filter is `filter` followed by
