@@ -123,22 +123,26 @@ TEST_F(ExportVerb, ThePictureFollowsTheSoundAtAnySpeedAndFromAnyStart) {
 }
 
 TEST_F(ExportVerb, KeyAndSpeedReachTheSound) {
-    // A 440 Hz tone with a .cdg of the same length beside it.
+    // 4 s of a 440 Hz tone with a .cdg of 5 s beside it: the player plays the last second
+    // against silence, a second segment after the tone's.
     ASSERT_TRUE(testing_support::MakeSine(dir.File("tone.wav"), 440, 4));
-    testing_support::WriteBytes(dir.File("tone.cdg"), Bytes(4 * 300 * 24, 0));
-    const std::string movie = dir.File("tone.mkv");
+    testing_support::WriteBytes(dir.File("tone.cdg"), Bytes(5 * 300 * 24, 0));
+    // MP4 marks the encoder's lead-in to be skipped, so the sound decodes to its length
+    // within one AAC frame.
+    const std::string movie = dir.File("movie.mp4");
     const ProcessResult result = Gstool({"export", dir.File("tone.cdg"), "-o", movie, "--key", "2",
                                          "--speed", "25", "--size", "288x192"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    // 4 s played 1.25 times as fast.
-    EXPECT_NE(result.out.find("96 frames (0:03.200)"), std::string::npos) << result.out;
+    // 5 s played 1.25 times as fast.
+    EXPECT_NE(result.out.find("120 frames (0:04.000)"), std::string::npos) << result.out;
 
     ASSERT_TRUE(testing_support::Ffmpeg({"-i", movie, "-vn", "-ac", "2", "-ar", "44100", "-c:a",
                                          "pcm_s16le", dir.File("out.wav")}));
     const std::vector<std::int16_t> samples = testing_support::ReadWavSamples(dir.File("out.wav"));
-    EXPECT_NEAR(static_cast<double>(samples.size()) / 2 / 44100, 3.2, 1.0 / 30);
-    // Two semitones up.
+    EXPECT_NEAR(static_cast<double>(samples.size()) / 2 / 44100, 4.0, 1.0 / 30);
+    // Two semitones up while the tone lasts (3.2 s of the movie), then silence.
     EXPECT_NEAR(testing_support::ToneFrequency(samples, 0, 0.5, 2.5), 493.88, 493.88 * 0.01);
+    EXPECT_EQ(testing_support::ToneFrequency(samples, 0, 3.4, 4.0), 0);
 }
 
 TEST_F(ExportVerb, RefusalsLeaveNoFileAndTheOldMovieAsItWas) {
