@@ -52,7 +52,7 @@ const char* const ExportUsage =
     "                     [--speed S] [--from T] [--to T]\n"
     "  Makes a video of TRACK (.cdg with its audio beside it, an audio file with its .cdg\n"
     "  beside it, .bin or .zip) for screens and devices that do not play CD+G: the screen\n"
-    "  exactly as gstool render draws it, enlarged with nearest pixel to the largest size\n"
+    "  exactly as gstool render draws it, scaled with nearest pixel to the largest size\n"
     "  that fits W x H (even numbers, 64x64 to 3840x2160, default 1280x720), centred on the\n"
     "  border colour, N frames a second (1 to 60, default 30); and the sound through the\n"
     "  player's key and speed (K: semitones -10 to 10; S: percent -90 to 90). With a speed,\n"
