@@ -28,6 +28,7 @@ int RunPalette(const VerbArguments& args);
 int RunCls(const VerbArguments& args);
 int RunRename(const VerbArguments& args);
 int RunShow(const VerbArguments& args);
+int RunExport(const VerbArguments& args);
 
 extern const char* const RenderUsage;
 extern const char* const BinUsage;
@@ -40,5 +41,6 @@ extern const char* const PaletteUsage;
 extern const char* const ClsUsage;
 extern const char* const RenameUsage;
 extern const char* const ShowUsage;
+extern const char* const ExportUsage;
 
 }  // namespace gstool

@@ -58,5 +58,8 @@ int RunAudio(const VerbArguments& args) {
 int RunShow(const VerbArguments& args) {
     return Media().runShow(args);
 }
+int RunExport(const VerbArguments& args) {
+    return Media().runExport(args);
+}
 
 }  // namespace gstool

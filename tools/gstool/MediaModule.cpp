@@ -1,4 +1,5 @@
-// gstool's media module: the commands and the loader that need the audio and image libraries.
+// gstool's media module: the commands and the loader that need the audio, image and video
+// libraries.
 
 #include "tools/gstool/MediaModule.h"
 
@@ -12,6 +13,7 @@ int RunInfoCommand(const VerbArguments& args);
 int RunPlayCommand(const VerbArguments& args);
 int RunAudioCommand(const VerbArguments& args);
 int RunShowCommand(const VerbArguments& args);
+int RunExportCommand(const VerbArguments& args);
 
 namespace {
 
@@ -26,8 +28,8 @@ std::vector<cdg::Pack> LoadTrackPacks(const std::string& track) {
     return std::move(media.packs);
 }
 
-const MediaModule Module{RunInfoCommand, RunPlayCommand, RunAudioCommand, RunShowCommand,
-                         LoadTrackPacks};
+const MediaModule Module{RunInfoCommand, RunPlayCommand,   RunAudioCommand,
+                         RunShowCommand, RunExportCommand, LoadTrackPacks};
 
 }  // namespace
 

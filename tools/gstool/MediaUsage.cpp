@@ -47,4 +47,17 @@ const char* const ShowUsage =
     "  effects: the names --effect takes.\n"
     "  --effects: the folder of effect files (NAME.gsf), by default FX beside gstool.\n";
 
+const char* const ExportUsage =
+    "usage: gstool export TRACK -o OUT.mp4|OUT.mkv|OUT.webm [--size WxH] [--fps N] [--key K]\n"
+    "                     [--speed S] [--from T] [--to T]\n"
+    "  Makes a video of TRACK (.cdg with its audio beside it, an audio file with its .cdg\n"
+    "  beside it, .bin or .zip) for screens and devices that do not play CD+G: the screen\n"
+    "  exactly as gstool render draws it, scaled with nearest pixel to the largest size\n"
+    "  that fits W x H (even numbers, 64x64 to 3840x2160, default 1280x720), centred on the\n"
+    "  border colour, N frames a second (1 to 60, default 30); and the sound through the\n"
+    "  player's key and speed (K: semitones -10 to 10; S: percent -90 to 90). With a speed,\n"
+    "  the picture follows the faster or slower sound, as in the player. --from and --to\n"
+    "  export a part of the track, in seconds of the track. MP4 and MKV hold H.264 video\n"
+    "  and AAC sound, WebM VP9 and Opus. OUT is replaced only once the video is complete.\n";
+
 }  // namespace gstool

@@ -33,6 +33,8 @@ const Verb Verbs[] = {
     {"show", "make a slide show from images and build it into a .cdg or .bin track", ShowUsage,
      RunShow},
     {"audio", "play a sound through the player's pipeline into a WAV file", AudioUsage, RunAudio},
+    {"export", "a track as a video (MP4, MKV, WebM) for screens that do not play CD+G", ExportUsage,
+     RunExport},
 };
 
 }  // namespace gstool
