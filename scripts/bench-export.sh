@@ -25,7 +25,7 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target gstool gstool_media make_mixed_stream >/dev/null
-gstool="$build/tools/gstool/gstool"
+gstool="$build/bin/gstool"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

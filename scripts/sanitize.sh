@@ -49,7 +49,7 @@ printf '[Sequence]\r\n%s\r\n0/0/1/1\r\n2\r\n300/1/a.cdg\r\n0/2/b.bin\r\n' "$buil
   >"$corpus/fuzz_sequence_file/seq"
 printf '[TrackData]\r\n1\r\n%s3\r\n1\r\n10/20\r\n1\r\n5/3\r\n' "$(printf '3855/%.0s' $(seq 16))" \
   >"$corpus/fuzz_track_data/trk"
-"$build/tools/gstool/gstool" cls save 3 -o "$corpus/cls.cdg"
+"$build/bin/gstool" cls save 3 -o "$corpus/cls.cdg"
 { printf '\003'; head -c 48 "$corpus/cls.cdg"; } >"$corpus/fuzz_palette_file/palette"
 for row in $(seq 1 16); do for column in $(seq 1 48); do
   printf "\\$(printf '%03o' "$column")\\$(printf '%03o' "$row")"
