@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/audio/FileSound.h"
 #include "platform/audio/SoundPipeline.h"
 #include "platform/audio/SoundSettings.h"
 
@@ -18,6 +19,7 @@ constexpr std::size_t BlockFrames = 1024;
 // Starts, pauses and jumps fade over about 6 ms instead of clicking.
 constexpr float FadeStep = 1.0f / 256.0f;
 constexpr auto FeederRest = std::chrono::milliseconds(2);
+constexpr std::size_t MeasuredKept = 8;
 
 std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -80,14 +82,53 @@ void AudioEngine::EnsureDevice() {
     }
 }
 
+int AudioEngine::MeasureMs(SoundDecoder& decoder, const SoundBytes& image) {
+    const auto* file = dynamic_cast<const FileSound*>(image.get());
+    const auto same = [&](const Measured& m) {
+        if (m.rate != decoder.Rate()) {
+            return false;
+        }
+        if (file != nullptr) {
+            return m.file == file->Name() && m.size == file->Size() &&
+                   m.modifiedNs == file->ModifiedNs();
+        }
+        return m.file.empty() && m.image.lock() == image;
+    };
+    const auto found = std::find_if(measured_.begin(), measured_.end(), same);
+    if (found != measured_.end()) {
+        return found->ms;
+    }
+    Measured m;
+    m.rate = decoder.Rate();
+    m.ms = FramesToMs(static_cast<double>(decoder.MeasureFrames()), decoder.Rate());
+    if (file != nullptr) {
+        m.file = file->Name();
+        m.size = file->Size();
+        m.modifiedNs = file->ModifiedNs();
+    } else {
+        m.image = image;
+    }
+    measured_.push_front(std::move(m));
+    if (measured_.size() > MeasuredKept) {
+        measured_.pop_back();
+    }
+    return measured_.front().ms;
+}
+
 int AudioEngine::FileDuration(const std::string& path) {
-    auto decoder = SoundDecoder::OpenFile(path, rate_);
-    return decoder ? FramesToMs(static_cast<double>(decoder->MeasureFrames()), decoder->Rate()) : 0;
+    return MemoryDuration(FileSound::Open(path));
+}
+
+int AudioEngine::MemoryDuration(const SoundBytes& bytes) {
+    auto decoder = SoundDecoder::OpenMemory(bytes, rate_);
+    return decoder ? MeasureMs(*decoder, bytes) : 0;
 }
 
 bool AudioEngine::LoadFile(const std::string& path) {
     EnsureDevice();
-    return Install(SoundDecoder::OpenFile(path, rate_), nullptr);
+    SoundBytes file = FileSound::Open(path);
+    auto decoder = SoundDecoder::OpenMemory(file, rate_);
+    return Install(std::move(decoder), std::move(file));
 }
 
 bool AudioEngine::LoadMemory(SoundBytes bytes) {
@@ -100,7 +141,7 @@ bool AudioEngine::Install(std::unique_ptr<SoundDecoder> decoder, SoundBytes byte
     if (!decoder) {
         return false;
     }
-    const int duration = FramesToMs(static_cast<double>(decoder->MeasureFrames()), decoder->Rate());
+    const int duration = MeasureMs(*decoder, bytes);
     auto pipeline = std::make_unique<SoundPipeline>(std::move(decoder), key_.load(), speed_.load());
     {
         const std::lock_guard<std::mutex> lock(mutex_);

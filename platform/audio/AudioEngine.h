@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,7 @@ public:
     void SelectDevice(int index) override;
 
     int FileDuration(const std::string& path) override;
+    int MemoryDuration(const SoundBytes& bytes) override;
     bool LoadFile(const std::string& path) override;
     bool LoadMemory(SoundBytes bytes) override;
     int LoadedDuration() override { return durationMs_; }
@@ -80,6 +82,7 @@ private:
     void Publish(std::uint32_t generation, double first, double next, int frames);
     void FeedLoop();
     bool Install(std::unique_ptr<SoundDecoder> decoder, SoundBytes bytes);
+    int MeasureMs(SoundDecoder& decoder, const SoundBytes& image);
     void EnsureDevice();
     void UpdateGains();
 
@@ -123,6 +126,17 @@ private:
     bool endHandedOut_ = false;
 
     // The owner's thread only.
+    // Lengths measured lately: a sound measured when its track opens is not decoded a
+    // second time when it is loaded to play.
+    struct Measured {
+        std::weak_ptr<const SoundImage> image;  // a memory image, by identity
+        std::string file;                       // or a file, by path, size and change time
+        std::uint64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        int rate = 0;
+        int ms = 0;
+    };
+    std::deque<Measured> measured_;
     bool loaded_ = false;
     SoundBytes bytes_;
     int durationMs_ = 0;
