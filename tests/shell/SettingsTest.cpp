@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -104,6 +105,22 @@ TEST_F(SettingsTest, KeepsKeysSortedAndDropsEmptyValues) {
     ini.SetSetting("AudioSave", "");
     ini.SaveSettings();
     EXPECT_EQ(SavedData(), "a\t1\r\nb\ttwo\r\nc\t3\r\n");
+}
+
+// A settings file grown large (by hand, or by another program) still loads at once: the
+// time follows the file's length, not its square.
+TEST_F(SettingsTest, AHundredThousandKeysLoadInUnderASecond) {
+    std::string text;
+    for (int i = 99999; i >= 0; --i)  // in reverse order, the worst case for a sorted insert
+        text += "key" + std::to_string(i) + "\t" + std::to_string(i) + "\r\n";
+    WriteData(text);
+    const auto start = std::chrono::steady_clock::now();
+    ini.LoadSettings("player");
+    const auto loaded = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(loaded, std::chrono::seconds(1));
+    EXPECT_EQ(ini.Entries().size(), 100000u);
+    EXPECT_EQ(ini.GetSetting("KEY12345", ""), "12345");
+    EXPECT_EQ(ini.Entries().begin()->first, "key0");
 }
 
 TEST_F(SettingsTest, TakesOverTheSharedSectionOnlyWhenTheDataFileIsEmpty) {
