@@ -133,7 +133,8 @@ TEST(Playback, PositionStaysWithTheSoundAtEverySpeed) {
         double before, after;  // speed before and after the change at 1.5 s of wall time
         int key;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{30, 30, 0}, Case{-30, 20, 3}, Case{40, -20, -2}}) {
+    // From the source onto the stretcher and back, and changes on the stretcher.
+    for (const Case& c : {Case{0, 30, 0}, Case{30, 0, 0}, Case{-30, 20, 3}, Case{40, -20, -2}}) {
         const std::string heard = dir.File("heard.raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
