@@ -28,6 +28,10 @@ namespace player {
 namespace {
 
 constexpr int TimerIntervalMs = 10;
+// With no sound playing the clock has nothing to follow; a slow tick still hides the status
+// text and lets the audio component close its device. Idle, the player wakes four times a
+// second.
+constexpr int RestingIntervalMs = 250;
 constexpr qint64 StatusShownMs = 3000;
 
 // The extensions of the open dialog's "Audio Files" filter, in the player's order.
@@ -443,6 +447,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::OnTimer() {
     transport_.Tick();
     MirrorState();
+    const bool playing = transport_.GetPlayerState() == engine::StatePlaying;
+    if (timer_.isActive()) {
+        const int interval = playing ? TimerIntervalMs : RestingIntervalMs;
+        if (timer_.interval() != interval)
+            timer_.setInterval(interval);
+    }
+    if (playing)
+        options_->WakeSpectrum();
     if (statusShown_.isValid() && statusShown_.elapsed() > StatusShownMs) {
         status_->hide();
         statusShown_.invalidate();
