@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -407,8 +408,15 @@ std::int64_t SoundDecoder::MeasureFrames() {
     // A lossy stream's length as its container states it (or estimates it from the bit
     // rate) is not what its decoder gives out: encoders add a delay and padding that some
     // containers trim (gapless MP3, Opus) and others keep (AAC in MP4). Only decoding tells;
-    // the samples are counted as they come, without converting them.
+    // the samples are counted as they come, without converting them. MPEG audio (MP3, by
+    // far the most common) is the exception: every packet decodes to its stated length less
+    // the trims it carries, so reading its packets is enough.
+    const AVCodecID id = s.codec->codec_id;
+    const bool mpeg = id == AV_CODEC_ID_MP3 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP1;
     double frames = 0;
+    std::int64_t ticks = 0;
+    std::int64_t trimmed = 0;  // samples at the stream's own rate
+    bool complete = true;
     const auto count = [&] {
         while (avcodec_receive_frame(s.codec.get(), s.frame.get()) >= 0) {
             if (s.frame->sample_rate >= MinSampleRate && s.frame->sample_rate <= MaxSampleRate) {
@@ -418,7 +426,16 @@ std::int64_t SoundDecoder::MeasureFrames() {
         }
     };
     while (av_read_frame(s.fmt.get(), s.packet.get()) >= 0) {
-        if (s.packet->stream_index == s.stream) {
+        if (s.packet->stream_index == s.stream && mpeg) {
+            complete = complete && s.packet->duration > 0;
+            ticks += s.packet->duration;
+            std::size_t size = 0;
+            const std::uint8_t* skip =
+                av_packet_get_side_data(s.packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
+            if (skip != nullptr && size >= 8) {
+                trimmed += static_cast<std::int64_t>(AV_RL32(skip)) + AV_RL32(skip + 4);
+            }
+        } else if (s.packet->stream_index == s.stream) {
             if (avcodec_send_packet(s.codec.get(), s.packet.get()) == AVERROR(EAGAIN)) {
                 count();
                 avcodec_send_packet(s.codec.get(), s.packet.get());
@@ -426,6 +443,23 @@ std::int64_t SoundDecoder::MeasureFrames() {
             count();
         }
         av_packet_unref(s.packet.get());
+    }
+    if (mpeg && complete) {
+        Seek(0);
+        return std::max<std::int64_t>(av_rescale_q(ticks, s.timeBase, AVRational{1, s.rate}) -
+                                          av_rescale(trimmed, s.rate, s.codec->sample_rate),
+                                      0);
+    }
+    if (mpeg) {
+        // Packets without a length: decode after all.
+        Seek(0);
+        std::vector<float> left(4096), right(4096);
+        std::int64_t decoded = 0;
+        while (const std::size_t got = Read(left.data(), right.data(), left.size())) {
+            decoded += static_cast<std::int64_t>(got);
+        }
+        Seek(0);
+        return decoded;
     }
     avcodec_send_packet(s.codec.get(), nullptr);
     count();

@@ -22,6 +22,7 @@ constexpr std::size_t FadeFrames = 512;
 // The stretch of output a join is matched on, and how far the source may be moved to match.
 constexpr std::size_t JoinWindow = 1024;
 constexpr std::size_t MaxJoinShift = 441;
+constexpr float HalfPi = 1.5707963f;
 
 }  // namespace
 
@@ -148,6 +149,7 @@ void SoundPipeline::FollowSettings() {
 
 void SoundPipeline::StartFade(bool toStretch, std::int64_t source) {
     fadeToStretch_ = toStretch;
+    fadeEqualPower_ = pitch_ != 1;
     fadeFrames_ = FadeFrames;
     fadeDone_ = 0;
     fadeSource_ = source;
@@ -293,11 +295,14 @@ void SoundPipeline::MixFade(SoundBlock& block) {
     std::fill(fadeRight_.begin() + static_cast<std::ptrdiff_t>(got),
               fadeRight_.begin() + static_cast<std::ptrdiff_t>(frames), 0.0f);
     for (std::size_t i = 0; i < frames; ++i) {
-        const float in = static_cast<float>(fadeDone_ + i + 1) / static_cast<float>(fadeFrames_);
-        const float stretched = fadeToStretch_ ? in : 1.0f - in;
-        block.samples[2 * i] = block.samples[2 * i] * stretched + fadeLeft_[i] * (1 - stretched);
-        block.samples[2 * i + 1] =
-            block.samples[2 * i + 1] * stretched + fadeRight_[i] * (1 - stretched);
+        const float x = static_cast<float>(fadeDone_ + i + 1) / static_cast<float>(fadeFrames_);
+        const float toward = fadeToStretch_ ? x : 1.0f - x;  // of the stretcher's output
+        // At another key the two sounds are unlike, and their powers add: an equal-power fade
+        // keeps the level. Alike (the same key), their amplitudes add: a straight one does.
+        const float stretched = fadeEqualPower_ ? std::sin(HalfPi * toward) : toward;
+        const float source = fadeEqualPower_ ? std::cos(HalfPi * toward) : 1.0f - toward;
+        block.samples[2 * i] = block.samples[2 * i] * stretched + fadeLeft_[i] * source;
+        block.samples[2 * i + 1] = block.samples[2 * i + 1] * stretched + fadeRight_[i] * source;
     }
     fadeSource_ += static_cast<std::int64_t>(frames);
     fadeDone_ += frames;

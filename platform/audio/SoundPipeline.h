@@ -99,6 +99,7 @@ private:
     std::size_t fadeDone_ = 0;
     std::size_t fadeFrames_ = 0;  // 0: no fade
     bool fadeToStretch_ = false;
+    bool fadeEqualPower_ = false;
     std::int64_t fadeSource_ = 0;
 
     std::vector<float> inLeft_, inRight_, outLeft_, outRight_, fadeLeft_, fadeRight_;
