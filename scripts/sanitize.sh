@@ -25,17 +25,21 @@ trap 'rm -rf "$APPDATA" "$corpus"' EXIT
 
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --label-exclude window
 
-# Seeds: the start of the demo track's packs and of its WAV file.
-mkdir -p "$corpus/fuzz_decoder" "$corpus/fuzz_wav_reader" "$corpus/fuzz_sound_decoder"
+# Seeds: the start of the demo track's packs and of its WAV file, and both in an archive.
+mkdir -p "$corpus/fuzz_decoder" "$corpus/fuzz_wav_reader" "$corpus/fuzz_sound_decoder" \
+  "$corpus/fuzz_track_loader"
 head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
 head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
 head -c 8192 "$build/demo/demo.wav" >"$corpus/fuzz_sound_decoder/demo.wav"
 ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.3" -b:a 32k "$corpus/seed.mp3"
 ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.3" "$corpus/seed.ogg"
+head -c 2400 "$build/demo/demo.cdg" >"$corpus/song.cdg"
+(cd "$corpus" && zip -q -j fuzz_track_loader/song.zip song.cdg seed.ogg && rm song.cdg)
 mv "$corpus/seed.mp3" "$corpus/seed.ogg" "$corpus/fuzz_sound_decoder/"
 
-declare -A fuzz_runs=([fuzz_decoder]=3000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000)
-for target in fuzz_decoder fuzz_wav_reader fuzz_sound_decoder; do
+declare -A fuzz_runs=([fuzz_decoder]=3000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000
+  [fuzz_track_loader]=20000)
+for target in fuzz_decoder fuzz_wav_reader fuzz_sound_decoder fuzz_track_loader; do
   if [[ -n $fuzz_seconds ]]; then
     limit=(-max_total_time="$fuzz_seconds")
   else
