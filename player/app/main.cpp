@@ -65,11 +65,18 @@ int main(int argc, char* argv[]) {
     player::frmMain window(engine, settings);
     server.SetHandler([&window](const QString& text) { return window.OnHandOver(text); });
     // A kill, Ctrl+C or the end of the session closes the window as Exit does: the settings
-    // are saved and the sound stops.
-    player::QuitSignals quitSignals([&window] { window.close(); });
+    // are saved and the sound stops. Nobody may be there to answer a message box then, so a
+    // settings file that cannot be written is reported on standard error.
+    bool quitting = false;
+    player::QuitSignals quitSignals([&window, &settings, &quitting] {
+        settings.SetWarningSink({});
+        quitting = true;
+        window.close();
+        QApplication::exit(0);  // every event loop ends, a message box's too
+    });
     window.Start(track);
     // The start-up's own save (PlayerPath) comes once the window answers hand-overs, so that
     // the warning of a settings folder that cannot be written holds nobody up.
     settings.SaveSettings();
-    return QApplication::exec();
+    return quitting ? 0 : QApplication::exec();
 }

@@ -28,7 +28,12 @@ QString ReadText(const QString& path, bool fixLineEnds) {
 
 }  // namespace
 
-clsINI::clsINI(WarningSink warn) : warn_(std::move(warn)) {
+clsINI::clsINI(WarningSink warn) {
+    SetWarningSink(std::move(warn));
+}
+
+void clsINI::SetWarningSink(WarningSink warn) {
+    warn_ = std::move(warn);
     if (!warn_) {
         warn_ = [](const QString& title, const QString& text) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));

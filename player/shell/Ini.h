@@ -20,6 +20,8 @@ public:
     using WarningSink = std::function<void(const QString& title, const QString& text)>;
 
     explicit clsINI(WarningSink warn = {});
+    // Where later warnings go; none: standard error.
+    void SetWarningSink(WarningSink warn);
 
     void LoadSettings(const std::string& storeName);
     void SaveSettings() override;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <QDeadlineTimer>
@@ -128,6 +129,24 @@ TEST_F(PlayerProcesses, IntAndHupEndThePlayerAsTermAndExitDo) {
         EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Setting(QStringLiteral("lastplayed")), folder + QStringLiteral("/song.cdg"));
     }
+}
+
+// A settings folder that cannot be written (here a file stands where it should be) warns in
+// a message box, and meanwhile a second start is answered all the same; a TERM then ends
+// the player with the warning on standard error instead of a box nobody answers.
+TEST_F(PlayerProcesses, ASettingsFolderThatCannotBeWrittenHoldsNoHandOverUp) {
+    testing_support::WriteBytes(settings.File("Glowsmith"), testing_support::Bytes{1});
+    QProcess first;
+    Start(first, QString::fromStdString(elsewhere.Path().string()), {});
+    QThread::msleep(1500);
+    const auto start = std::chrono::steady_clock::now();
+    const Second second =
+        HandOver(QString::fromStdString(songs.Path().string()), {QStringLiteral("song.cdg")});
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(WaitMs));
+    EXPECT_NE(first.readAllStandardError().indexOf("Cannot Write to Settings File"), -1);
 }
 
 TEST(CommandLine, TheTrackIsMadeAbsoluteAgainstTheCallersFolder) {
