@@ -76,16 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::TrackLoader loader(player, media);
     if (loader.AddMedia(path).empty()) {
         unsigned sum = 0;
-        // The balance pads the packs to the audio: only a few thousand at most are real.
-        for (std::int64_t p = 0; p < media.PackCount() && p < 200000; ++p) {
+        // Inputs are at most 64 KB: so are the packs and sounds taken from them. Past that
+        // come the empty packs and the silence that balance the lists, read at their ends.
+        const std::int64_t packs = media.PackCount();
+        for (std::int64_t p = 0; p < packs && p < 3000; ++p) {
             sum += media.packs.At(p)[1];
         }
+        sum += media.packs.At(packs - 1)[1] + media.packs.At(packs)[1];
         std::vector<std::uint8_t> chunk(65536);
         for (const engine::MediaSegment& segment : media.segments) {
-            for (std::uint64_t at = 0; at < segment.data->Size() && at < (1u << 20);
-                 at += chunk.size()) {
-                sum += static_cast<unsigned>(segment.data->ReadAt(at, chunk));
-            }
+            sum += static_cast<unsigned>(segment.data->ReadAt(0, chunk));
+            const std::uint64_t size = segment.data->Size();
+            sum += static_cast<unsigned>(segment.data->ReadAt(size > 100 ? size - 100 : 0, chunk));
         }
         volatile unsigned keep = sum;
         (void)keep;
