@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "cdg/PackDecoder.h"
 #include "cdg/Renderer.h"
 #include "platform/audio/AudioEngine.h"
-#include "player/engine/TrackLoader.h"
+#include "player/engine/TrackImages.h"
 #include "player/engine/Transport.h"
 
 namespace {
@@ -64,12 +65,14 @@ Figures Summarise(std::vector<double> ms) {
 int main() {
     const std::vector<cdg::Pack> stream = bench::MakeMixedStream();
     engine::TrackMedia media;
-    media.packs = stream;
+    std::vector<std::uint8_t> bytes(stream.size() * cdg::PackBytes);
+    std::memcpy(bytes.data(), stream.data(), bytes.size());
+    media.packs.Append(std::make_shared<engine::MemoryPacks>(std::move(bytes)));
     engine::MediaSegment silence;
     silence.kind = engine::DataSegment;
     silence.lengthMs = bench::MixedStreamSeconds * 1000;
-    silence.data = std::make_shared<const std::vector<std::uint8_t>>(
-        engine::MakeWavImage(176400ull * bench::MixedStreamSeconds));
+    silence.data =
+        std::make_shared<const engine::SilenceImage>(176400ull * bench::MixedStreamSeconds);
     media.segments.push_back(silence);
     media.totalMs = silence.lengthMs;
 

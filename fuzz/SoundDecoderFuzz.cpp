@@ -9,7 +9,8 @@
 #include "platform/audio/SoundDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
+    auto bytes =
+        std::make_shared<const audio::MemorySound>(std::vector<std::uint8_t>(data, data + size));
     auto decoder = audio::SoundDecoder::OpenMemory(bytes, 44100);
     if (!decoder) {
         return 0;

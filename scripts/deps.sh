@@ -13,8 +13,8 @@ packages=(
   librubberband-dev libsdl2-dev libfftw3-dev
   # archives and images
   libzip-dev libgraphicsmagick++1-dev libimagequant-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (GNU time measures peak memory)
+  libgtest-dev libgmock-dev libbenchmark-dev time
   # PNG files written by gstool
   libpng-dev
   # fixtures and independent reference checks

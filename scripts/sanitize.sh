@@ -25,16 +25,19 @@ trap 'rm -rf "$APPDATA" "$corpus"' EXIT
 
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --label-exclude window
 
-# Seeds: the start of the demo track's packs and of its WAV file, and a small valid file of
-# every other kind a user opens.
-targets=(fuzz_decoder fuzz_wav_reader fuzz_sound_decoder fuzz_show_file fuzz_sequence_file
-  fuzz_track_data fuzz_palette_file fuzz_effect_file fuzz_hand_over fuzz_settings)
+# Seeds: the start of the demo track's packs and of its WAV file, both in an archive, and a
+# small valid file of every other kind a user opens.
+targets=(fuzz_decoder fuzz_wav_reader fuzz_sound_decoder fuzz_track_loader fuzz_show_file
+  fuzz_sequence_file fuzz_track_data fuzz_palette_file fuzz_effect_file fuzz_hand_over
+  fuzz_settings)
 for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
 head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
 head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
 head -c 8192 "$build/demo/demo.wav" >"$corpus/fuzz_sound_decoder/demo.wav"
 ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.3" -b:a 32k "$corpus/seed.mp3"
 ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.3" "$corpus/seed.ogg"
+head -c 2400 "$build/demo/demo.cdg" >"$corpus/song.cdg"
+(cd "$corpus" && zip -q -j fuzz_track_loader/song.zip song.cdg seed.ogg && rm song.cdg)
 mv "$corpus/seed.mp3" "$corpus/seed.ogg" "$corpus/fuzz_sound_decoder/"
 {
   printf '[Slideshow]\r\n2\r\n40\r\n'
@@ -61,7 +64,7 @@ printf '\377\376k\000\t\000v\000\r\000\n\000' >"$corpus/fuzz_settings/utf16"
 
 # Inputs each target runs in CI.
 declare -A fuzz_runs=([fuzz_decoder]=20000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000
-  [fuzz_show_file]=50000 [fuzz_sequence_file]=100000 [fuzz_track_data]=50000
+  [fuzz_track_loader]=20000 [fuzz_show_file]=50000 [fuzz_sequence_file]=100000 [fuzz_track_data]=50000
   [fuzz_palette_file]=200000 [fuzz_effect_file]=50000 [fuzz_hand_over]=300000
   [fuzz_settings]=30000)
 for target in "${targets[@]}"; do

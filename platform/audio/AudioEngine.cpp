@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/audio/FileSound.h"
 #include "platform/audio/SoundPipeline.h"
 #include "platform/audio/SoundSettings.h"
 
@@ -17,16 +18,13 @@ constexpr std::size_t AheadFrames = 2048;
 constexpr std::size_t BlockFrames = 1024;
 // Starts, pauses and jumps fade over about 6 ms instead of clicking.
 constexpr float FadeStep = 1.0f / 256.0f;
-constexpr auto FeederRest = std::chrono::milliseconds(2);
+// The device is closed once nothing has played for this long.
+constexpr auto DeviceRest = std::chrono::seconds(1);
 
 std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-int FramesToMs(double frames, int rate) {
-    return static_cast<int>(std::llround(frames * 1000.0 / rate));
 }
 
 }  // namespace
@@ -38,6 +36,7 @@ AudioEngine::AudioEngine() : ring_(RingFrames) {
 AudioEngine::~AudioEngine() {
     device_.Close();  // no callback runs after this
     quit_ = true;
+    feederWake_.release();
     if (feeder_.joinable()) {
         feeder_.join();
     }
@@ -70,24 +69,55 @@ void AudioEngine::SelectDevice(int index) {
     }
 }
 
-// A newly chosen device takes over when the next sound is loaded.
+// A newly chosen device takes over when the next sound is loaded: it opens when that sound
+// plays.
 void AudioEngine::EnsureDevice() {
-    if (initialised_ && device_.OpenName() != selectedDevice_) {
-        if (!device_.Open(selectedDevice_, &AudioEngine::RenderCallback, this)) {
-            device_.Open({}, &AudioEngine::RenderCallback, this);
-        }
-        rate_ = device_.Rate();
+    if (device_.IsOpen() && device_.OpenName() != selectedDevice_) {
+        device_.Close();
     }
 }
 
+// The device runs only while a sound plays: at rest it is closed, so that neither we nor the
+// sound system's own thread wake the machine. Playing opens it again (the chosen one, or
+// the system's default when that one is gone).
+bool AudioEngine::OpenDevice() {
+    if (device_.IsOpen()) {
+        return true;
+    }
+    if (!device_.Open(selectedDevice_, &AudioEngine::RenderCallback, this) &&
+        !device_.Open({}, &AudioEngine::RenderCallback, this)) {
+        return false;
+    }
+    if (device_.Rate() != rate_) {
+        // Another device, another rate: the sound is made again for it, where it stood.
+        rate_ = device_.Rate();
+        if (loaded_) {
+            const int state = state_;
+            const int position = Position();
+            const SoundBytes bytes = bytes_;
+            if (Install(SoundDecoder::OpenMemory(bytes, rate_), bytes)) {
+                Seek(position);
+                state_ = state;
+            }
+        }
+    }
+    return true;
+}
+
 int AudioEngine::FileDuration(const std::string& path) {
-    auto decoder = SoundDecoder::OpenFile(path, rate_);
-    return decoder ? FramesToMs(static_cast<double>(decoder->MeasureFrames()), decoder->Rate()) : 0;
+    return MemoryDuration(FileSound::Open(path));
+}
+
+int AudioEngine::MemoryDuration(const SoundBytes& bytes) {
+    auto decoder = SoundDecoder::OpenMemory(bytes, rate_);
+    return decoder ? lengths_.Measure(*decoder, bytes) : 0;
 }
 
 bool AudioEngine::LoadFile(const std::string& path) {
     EnsureDevice();
-    return Install(SoundDecoder::OpenFile(path, rate_), nullptr);
+    SoundBytes file = FileSound::Open(path);
+    auto decoder = SoundDecoder::OpenMemory(file, rate_);
+    return Install(std::move(decoder), std::move(file));
 }
 
 bool AudioEngine::LoadMemory(SoundBytes bytes) {
@@ -100,7 +130,7 @@ bool AudioEngine::Install(std::unique_ptr<SoundDecoder> decoder, SoundBytes byte
     if (!decoder) {
         return false;
     }
-    const int duration = FramesToMs(static_cast<double>(decoder->MeasureFrames()), decoder->Rate());
+    const int duration = lengths_.Measure(*decoder, bytes);
     auto pipeline = std::make_unique<SoundPipeline>(std::move(decoder), key_.load(), speed_.load());
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -112,6 +142,7 @@ bool AudioEngine::Install(std::unique_ptr<SoundDecoder> decoder, SoundBytes byte
         ended_ = false;
         eventPending_ = false;
     }
+    feederWake_.release();
     loaded_ = true;
     bytes_ = std::move(bytes);  // the old sound's bytes go with its pipeline, below
     durationMs_ = duration;
@@ -130,6 +161,7 @@ void AudioEngine::Close() {
         ended_ = false;
         eventPending_ = false;
     }
+    feederWake_.release();
     loaded_ = false;
     bytes_.reset();
     durationMs_ = 0;
@@ -151,18 +183,21 @@ void AudioEngine::Seek(int milliseconds) {
             state_ = StatusStopped;
         }
     }
+    feederWake_.release();
     anchorMs_ = target;
     lastPositionMs_ = target;
 }
 
 void AudioEngine::Play() {
-    if (Status() == StatusNone) {
+    if (Status() == StatusNone || (initialised_ && !OpenDevice())) {
         return;
     }
     if (ended_) {
         Seek(0);
     }
     state_ = StatusPlaying;
+    restingSince_.reset();
+    feederWake_.release();
 }
 
 void AudioEngine::Pause() {
@@ -261,6 +296,15 @@ void AudioEngine::PollEvents() {
             handler_();
         }
     }
+    // The pause fade ends within a few ms; long after it, the device is closed.
+    if (!device_.IsOpen() || Status() == StatusPlaying) {
+        restingSince_.reset();
+    } else if (!restingSince_) {
+        restingSince_ = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - *restingSince_ >= DeviceRest) {
+        device_.Close();
+        restingSince_.reset();
+    }
 }
 
 std::vector<float> AudioEngine::Spectrum(int bands) {
@@ -304,7 +348,9 @@ void AudioEngine::FeedLoop() {
             wake();  // from this thread, never from the device's
         }
         if (!produced) {
-            std::this_thread::sleep_for(FeederRest);
+            // Nothing to do until the device has taken frames or the owner has changed
+            // something: at rest, this thread does not run at all.
+            feederWake_.acquire();
         }
     }
 }
@@ -342,6 +388,7 @@ void AudioEngine::Render(float* out, int frames) {
     }
     ring_.Consume(stale);
     available -= stale;
+    bool room = stale > 0;
 
     const float left = gainLeft_.load(std::memory_order_relaxed);
     const float right = gainRight_.load(std::memory_order_relaxed);
@@ -364,6 +411,7 @@ void AudioEngine::Render(float* out, int frames) {
         ring_.Consume(done);
         Publish(generation, first, next, static_cast<int>(done));
         spectrum_.Push(out, done);
+        room = true;
     }
 
     // The end is reported one callback after its last frame was handed out, when the
@@ -374,9 +422,13 @@ void AudioEngine::Render(float* out, int frames) {
             ended_ = true;
             state_ = StatusStopped;
             eventPending_ = true;
+            room = true;  // the feeder passes the event on
         } else {
             endHandedOut_ = true;
         }
+    }
+    if (room) {
+        feederWake_.release();  // an atomic add and, with the feeder asleep, a futex wake
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The real audio component. Three threads meet here:
 //   - the owner's thread calls the AudioPlayer operations;
-//   - a feeder thread runs the decode and stretch pipeline ahead into a frame ring;
+//   - a feeder thread runs the decode and stretch pipeline ahead into a frame ring, and
+//     sleeps until it is needed again;
 //   - SDL's audio thread copies from the ring to the device, applying volume and balance,
 //     and records which source frame it handed out when. It never waits, locks or
 //     allocates.
@@ -9,15 +10,19 @@
 // handed out and when, so it counts the stretcher's delay and the device buffer.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <semaphore>
 #include <string>
 #include <thread>
 
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/FrameRing.h"
+#include "platform/audio/MeasuredLengths.h"
 #include "platform/audio/OutputDevice.h"
 #include "platform/audio/SoundDecoder.h"
 #include "platform/audio/SpectrumAnalyser.h"
@@ -39,6 +44,7 @@ public:
     void SelectDevice(int index) override;
 
     int FileDuration(const std::string& path) override;
+    int MemoryDuration(const SoundBytes& bytes) override;
     bool LoadFile(const std::string& path) override;
     bool LoadMemory(SoundBytes bytes) override;
     int LoadedDuration() override { return durationMs_; }
@@ -81,6 +87,7 @@ private:
     void FeedLoop();
     bool Install(std::unique_ptr<SoundDecoder> decoder, SoundBytes bytes);
     void EnsureDevice();
+    bool OpenDevice();
     void UpdateGains();
 
     OutputDevice device_;
@@ -96,6 +103,8 @@ private:
     std::function<void()> wake_;
     std::thread feeder_;
     std::atomic<bool> quit_{false};
+    // Wakes the feeder: the device took frames, the owner loaded, moved or closed a sound.
+    std::counting_semaphore<> feederWake_{0};
 
     // Settings, read by the feeder and the callback.
     std::atomic<double> volume_{100};
@@ -123,7 +132,9 @@ private:
     bool endHandedOut_ = false;
 
     // The owner's thread only.
+    MeasuredLengths lengths_;
     bool loaded_ = false;
+    std::optional<std::chrono::steady_clock::time_point> restingSince_;
     SoundBytes bytes_;
     int durationMs_ = 0;
     int anchorMs_ = 0;

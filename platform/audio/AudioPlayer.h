@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,33 @@ inline constexpr double MinBalance = -50, MaxBalance = 50;
 inline constexpr int MinKey = -10, MaxKey = 10;
 inline constexpr double MinSpeed = -90, MaxSpeed = 90;
 
-// A whole audio file held in memory (from an archive, or a WAV image built in memory).
-using SoundBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+// A whole audio file as bytes read by position: an archive member held in memory, or a WAV
+// image made as it is read (silence, the audio sectors of a .bin). The component reads it on
+// its own thread while the sound plays, so reading must not change shared state.
+class SoundImage {
+public:
+    virtual ~SoundImage() = default;
+    virtual std::uint64_t Size() const = 0;
+    // Up to out.size() bytes at offset; fewer at the end, or from where a read failed.
+    virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
+    // The file name the bytes came from, if any: it helps tell formats apart.
+    virtual std::string Name() const { return {}; }
+};
+using SoundBytes = std::shared_ptr<const SoundImage>;
+
+// An image of bytes held in memory.
+class MemorySound final : public SoundImage {
+public:
+    explicit MemorySound(std::vector<std::uint8_t> bytes, std::string name = {})
+        : bytes_(std::move(bytes)), name_(std::move(name)) {}
+    std::uint64_t Size() const override { return bytes_.size(); }
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override;
+    std::string Name() const override { return name_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::string name_;
+};
 
 class AudioPlayer {
 public:
@@ -37,8 +63,10 @@ public:
     // The device for later sounds.
     virtual void SelectDevice(int index) = 0;
 
-    // Length of a file in ms without loading it; 0 or less when it is unusable.
+    // Length of a file or a memory image in ms, as decoded, without loading it; 0 or less
+    // when it is unusable. Only a regular file is opened: a FIFO or device is refused at once.
     virtual int FileDuration(const std::string& path) = 0;
+    virtual int MemoryDuration(const SoundBytes& bytes) = 0;
     // Load a sound, replacing the current one; true on success. The sound starts stopped
     // at 0.
     virtual bool LoadFile(const std::string& path) = 0;

@@ -3,15 +3,19 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "platform/audio/FileSound.h"
 
 namespace audio {
 namespace {
@@ -53,12 +57,11 @@ struct IoCloser {
 }  // namespace
 
 struct SoundDecoder::State {
-    std::string path;
     SoundBytes bytes;
     std::int64_t bytePosition = 0;
     int rate = 44100;
 
-    std::unique_ptr<AVIOContext, IoCloser> io;  // memory images only; outlives fmt
+    std::unique_ptr<AVIOContext, IoCloser> io;  // outlives fmt
     std::unique_ptr<AVFormatContext, FormatCloser> fmt;
     std::unique_ptr<AVCodecContext, CodecCloser> codec;
     std::unique_ptr<SwrContext, SwrCloser> swr;
@@ -90,21 +93,26 @@ struct SoundDecoder::State {
 
 namespace {
 
-int ReadMemory(void* opaque, std::uint8_t* buffer, int size) {
+int ReadImage(void* opaque, std::uint8_t* buffer, int size) {
     auto& s = *static_cast<SoundDecoder::State*>(opaque);
-    const auto total = static_cast<std::int64_t>(s.bytes->size());
+    const auto total = static_cast<std::int64_t>(s.bytes->Size());
     const std::int64_t count = std::min<std::int64_t>(size, total - s.bytePosition);
     if (count <= 0) {
         return AVERROR_EOF;
     }
-    std::memcpy(buffer, s.bytes->data() + s.bytePosition, static_cast<std::size_t>(count));
-    s.bytePosition += count;
-    return static_cast<int>(count);
+    const std::size_t got =
+        s.bytes->ReadAt(static_cast<std::uint64_t>(s.bytePosition),
+                        std::span<std::uint8_t>(buffer, static_cast<std::size_t>(count)));
+    if (got == 0) {
+        return AVERROR_EOF;
+    }
+    s.bytePosition += static_cast<std::int64_t>(got);
+    return static_cast<int>(got);
 }
 
-std::int64_t SeekMemory(void* opaque, std::int64_t offset, int whence) {
+std::int64_t SeekImage(void* opaque, std::int64_t offset, int whence) {
     auto& s = *static_cast<SoundDecoder::State*>(opaque);
-    const auto total = static_cast<std::int64_t>(s.bytes->size());
+    const auto total = static_cast<std::int64_t>(s.bytes->Size());
     if (whence & AVSEEK_SIZE) {
         return total;
     }
@@ -125,31 +133,38 @@ std::int64_t SeekMemory(void* opaque, std::int64_t offset, int whence) {
     return target;
 }
 
-// Opens the container and the decoder of its best audio stream.
+// A container may name other files to read (a playlist, a concatenation list); a sound is
+// one file, and FFmpeg opens nothing by name on our behalf.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
+}
+
+// Opens the container and the decoder of its best audio stream. Every byte comes through our
+// reader of the image.
 bool OpenStreams(SoundDecoder::State& s) {
     AVFormatContext* raw = avformat_alloc_context();
     if (raw == nullptr) {
         return false;
     }
-    if (s.bytes) {
-        auto* buffer = static_cast<std::uint8_t*>(av_malloc(IoBufferBytes));
-        if (buffer == nullptr) {
-            avformat_free_context(raw);
-            return false;
-        }
-        s.bytePosition = 0;
-        s.io.reset(
-            avio_alloc_context(buffer, IoBufferBytes, 0, &s, ReadMemory, nullptr, SeekMemory));
-        if (!s.io) {
-            av_free(buffer);
-            avformat_free_context(raw);
-            return false;
-        }
-        raw->pb = s.io.get();
-        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(IoBufferBytes));
+    if (buffer == nullptr) {
+        avformat_free_context(raw);
+        return false;
     }
+    s.bytePosition = 0;
+    s.io.reset(avio_alloc_context(buffer, IoBufferBytes, 0, &s, ReadImage, nullptr, SeekImage));
+    if (!s.io) {
+        av_free(buffer);
+        avformat_free_context(raw);
+        return false;
+    }
+    raw->pb = s.io.get();
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    raw->io_open = RefuseNestedOpen;
+    // The name only helps the format probe; with our reader set, FFmpeg does not open it.
+    const std::string name = s.bytes->Name();
     // avformat_open_input frees the context itself when it fails.
-    if (avformat_open_input(&raw, s.bytes ? nullptr : s.path.c_str(), nullptr, nullptr) < 0) {
+    if (avformat_open_input(&raw, name.c_str(), nullptr, nullptr) < 0) {
         return false;
     }
     s.fmt.reset(raw);
@@ -356,19 +371,13 @@ SoundDecoder::SoundDecoder(std::unique_ptr<State> state) : state_(std::move(stat
 SoundDecoder::~SoundDecoder() = default;
 
 std::unique_ptr<SoundDecoder> SoundDecoder::OpenFile(const std::string& path, int rate) {
-    QuietFfmpegLogs();
-    auto state = std::make_unique<State>();
-    state->path = path;
-    state->rate = rate;
-    if (!state->packet || !state->frame || !OpenStreams(*state)) {
-        return nullptr;
-    }
-    return std::unique_ptr<SoundDecoder>(new SoundDecoder(std::move(state)));
+    std::shared_ptr<const FileSound> file = FileSound::Open(path);
+    return file ? OpenMemory(std::move(file), rate) : nullptr;
 }
 
 std::unique_ptr<SoundDecoder> SoundDecoder::OpenMemory(SoundBytes bytes, int rate) {
     QuietFfmpegLogs();
-    if (!bytes || bytes->empty()) {
+    if (!bytes || bytes->Size() == 0) {
         return nullptr;
     }
     auto state = std::make_unique<State>();
@@ -387,38 +396,75 @@ int SoundDecoder::Rate() const {
 std::int64_t SoundDecoder::MeasureFrames() {
     State& s = *state_;
     const AVStream* stream = s.fmt->streams[s.stream];
-    // An MP3's encoder delay shows as a late start; decoding drops it, so it is no part of
-    // the length heard.
-    const std::int64_t delay = std::max<std::int64_t>(s.startTime, 0);
+    // A lossless decoder gives out exactly the samples the container counts.
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(s.codec->codec_id);
+    const bool lossless = descriptor != nullptr &&
+                          (descriptor->props & AV_CODEC_PROP_LOSSLESS) != 0 &&
+                          (descriptor->props & AV_CODEC_PROP_LOSSY) == 0;
     const bool estimated = s.fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
-    if (!estimated && stream->duration != AV_NOPTS_VALUE && stream->duration > delay) {
-        return av_rescale_q(stream->duration - delay, s.timeBase, AVRational{1, s.rate});
+    if (lossless && !estimated && stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+        return av_rescale_q(stream->duration, s.timeBase, AVRational{1, s.rate});
     }
-    if (!estimated && s.fmt->duration != AV_NOPTS_VALUE && s.fmt->duration > 0) {
-        return av_rescale(s.fmt->duration, s.rate, AV_TIME_BASE);
-    }
-    // Count the packets' own lengths; decode only when packets do not say.
+    // A lossy stream's length as its container states it (or estimates it from the bit
+    // rate) is not what its decoder gives out: encoders add a delay and padding that some
+    // containers trim (gapless MP3, Opus) and others keep (AAC in MP4). Only decoding tells;
+    // the samples are counted as they come, without converting them. MPEG audio (MP3, by
+    // far the most common) is the exception: every packet decodes to its stated length less
+    // the trims it carries, so reading its packets is enough.
+    const AVCodecID id = s.codec->codec_id;
+    const bool mpeg = id == AV_CODEC_ID_MP3 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP1;
+    double frames = 0;
     std::int64_t ticks = 0;
+    std::int64_t trimmed = 0;  // samples at the stream's own rate
     bool complete = true;
+    const auto count = [&] {
+        while (avcodec_receive_frame(s.codec.get(), s.frame.get()) >= 0) {
+            if (s.frame->sample_rate >= MinSampleRate && s.frame->sample_rate <= MaxSampleRate) {
+                frames += static_cast<double>(s.frame->nb_samples) * s.rate / s.frame->sample_rate;
+            }
+            av_frame_unref(s.frame.get());
+        }
+    };
     while (av_read_frame(s.fmt.get(), s.packet.get()) >= 0) {
-        if (s.packet->stream_index == s.stream) {
+        if (s.packet->stream_index == s.stream && mpeg) {
             complete = complete && s.packet->duration > 0;
             ticks += s.packet->duration;
+            std::size_t size = 0;
+            const std::uint8_t* skip =
+                av_packet_get_side_data(s.packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
+            if (skip != nullptr && size >= 8) {
+                trimmed += static_cast<std::int64_t>(AV_RL32(skip)) + AV_RL32(skip + 4);
+            }
+        } else if (s.packet->stream_index == s.stream) {
+            if (avcodec_send_packet(s.codec.get(), s.packet.get()) == AVERROR(EAGAIN)) {
+                count();
+                avcodec_send_packet(s.codec.get(), s.packet.get());
+            }
+            count();
         }
         av_packet_unref(s.packet.get());
     }
-    std::int64_t frames =
-        av_rescale_q(std::max<std::int64_t>(ticks - delay, 0), s.timeBase, AVRational{1, s.rate});
-    Seek(0);
-    if (!complete) {
+    if (mpeg && complete) {
+        Seek(0);
+        return std::max<std::int64_t>(av_rescale_q(ticks, s.timeBase, AVRational{1, s.rate}) -
+                                          av_rescale(trimmed, s.rate, s.codec->sample_rate),
+                                      0);
+    }
+    if (mpeg) {
+        // Packets without a length: decode after all.
+        Seek(0);
         std::vector<float> left(4096), right(4096);
-        frames = 0;
+        std::int64_t decoded = 0;
         while (const std::size_t got = Read(left.data(), right.data(), left.size())) {
-            frames += static_cast<std::int64_t>(got);
+            decoded += static_cast<std::int64_t>(got);
         }
         Seek(0);
+        return decoded;
     }
-    return frames;
+    avcodec_send_packet(s.codec.get(), nullptr);
+    count();
+    Seek(0);
+    return std::llround(frames);
 }
 
 std::size_t SoundDecoder::Read(float* left, float* right, std::size_t frames) {

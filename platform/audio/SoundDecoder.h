@@ -1,6 +1,6 @@
 #pragma once
-// Decodes one audio file or in-memory audio file image with FFmpeg into stereo float
-// frames at a chosen rate. All its state lives in one object; it is used by one thread at
+// Decodes one audio file or sound image with FFmpeg into stereo float frames at a chosen
+// rate. All its state lives in one object; it is used by one thread at
 // a time.
 
 #include <cstddef>
@@ -14,7 +14,8 @@ namespace audio {
 
 class SoundDecoder {
 public:
-    // nullptr when the data is not audio that FFmpeg can decode.
+    // nullptr when the data is not audio that FFmpeg can decode, or the path is not a
+    // regular file.
     static std::unique_ptr<SoundDecoder> OpenFile(const std::string& path, int rate);
     static std::unique_ptr<SoundDecoder> OpenMemory(SoundBytes bytes, int rate);
     ~SoundDecoder();
@@ -22,9 +23,8 @@ public:
     SoundDecoder& operator=(const SoundDecoder&) = delete;
 
     int Rate() const;
-    // The length in output frames. Exact lengths from the container are trusted; an
-    // estimate from the bit rate (an MP3 without a length header) is replaced by counting
-    // every packet. Leaves the read position at the start.
+    // The length in output frames as decoded, the trims of gapless formats left out.
+    // Leaves the read position at the start.
     std::int64_t MeasureFrames();
 
     // Fills left and right with up to `frames` frames; fewer only at the end of the sound.

@@ -2,6 +2,13 @@
 // Decoder -> Rubber Band: one sound as stereo frames at the output rate with key and speed
 // applied, each block tagged with the source position it stands for. Real-time playback
 // and offline rendering share it. Used by one thread at a time.
+//
+// At normal key and speed (how most songs are sung) the sound goes straight from the
+// decoder: the stretcher, which costs more than the decoding even when it changes nothing,
+// is left out. Turning key or speed on primes the stretcher with the audio just played and
+// fades over to it in 12 ms; turning both back fades to the source from the frame the
+// stretcher had reached. Neither join leaves a gap or a click, and the source positions run
+// on unbroken.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +17,7 @@
 #include <vector>
 
 #include "platform/audio/SoundDecoder.h"
+#include "platform/audio/SourceWindow.h"
 
 namespace RubberBand {
 class RubberBandStretcher;
@@ -40,23 +48,45 @@ public:
 
     // The next block of at most maxFrames frames; false once the sound has ended.
     bool Produce(std::size_t maxFrames, SoundBlock& block);
+    // Whether the stretcher makes the sound now (for measurements and tests).
+    bool Stretching() const { return mode_ != Mode::Direct; }
 
 private:
-    void Prime();
+    enum class Mode {
+        Direct,   // from the decoder
+        Stretch,  // through the stretcher
+    };
+    bool Neutral() const { return wantPitch_ == 1 && wantTempo_ == 1; }
+    void FollowSettings();
+    void ApplyToStretcher(double pitch, double tempo);
+    void Prime(std::int64_t frame);
     void Feed();
+    bool ProduceDirect(std::size_t maxFrames, SoundBlock& block);
+    bool ProduceStretched(std::size_t maxFrames, SoundBlock& block);
+    void StartFade(bool toStretch, std::int64_t source);
+    void MixFade(SoundBlock& block);
+    std::int64_t BestJoin();
 
     std::unique_ptr<SoundDecoder> decoder_;
+    SourceWindow source_;
     std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
     int rate_;
-    double tempo_ = 1;
+    Mode mode_ = Mode::Direct;
+    double wantTempo_ = 1;  // as asked
+    double wantPitch_ = 1;
+    double tempo_ = 1;  // as the stretcher runs
     double pitch_ = 1;
+    bool ended_ = false;
+
+    // Direct: the next source frame out.
+    std::int64_t direct_ = 0;
+
+    // Through the stretcher.
+    std::int64_t feed_ = 0;  // the next source frame handed to it
     // Output frames still to drop after priming: the stretcher's start delay.
     std::size_t discard_ = 0;
     bool inputEnded_ = false;
-    bool ended_ = false;
     double sourcePosition_ = 0;
-    // The source frames handed to the stretcher so far (counted from the start).
-    double sourceFed_ = 0;
     // Output frames still inside the stretcher when the speed changed were made at the
     // tempo before; they move the source position on at that tempo, oldest first.
     struct TempoSpan {
@@ -64,7 +94,19 @@ private:
         double tempo;
     };
     std::deque<TempoSpan> earlierTempos_;
-    std::vector<float> inLeft_, inRight_, outLeft_, outRight_;
+
+    // A fade between the source and the stretcher: how far, and where the source stands.
+    std::size_t fadeDone_ = 0;
+    std::size_t fadeFrames_ = 0;  // 0: no fade
+    bool fadeToStretch_ = false;
+    bool fadeEqualPower_ = false;
+    std::int64_t fadeSource_ = 0;
+
+    std::vector<float> inLeft_, inRight_, outLeft_, outRight_, fadeLeft_, fadeRight_;
+    // The last frames out of the stretcher (left plus right), oldest at heardNext_.
+    std::vector<float> heard_;
+    std::size_t heardNext_ = 0;
+    std::vector<double> matches_;
 };
 
 }  // namespace audio

@@ -13,7 +13,8 @@ namespace ipc {
 namespace {
 
 constexpr int RetryPauseMs = 25;
-constexpr qsizetype MaxReplyBytes = 64;
+// "refused" and a reason of a few hundred characters, four digits each.
+constexpr qsizetype MaxReplyBytes = 8192;
 
 bool Connect(QLocalSocket& socket, const QString& name, const QDeadlineTimer& deadline) {
     for (;;) {
@@ -31,20 +32,20 @@ bool Connect(QLocalSocket& socket, const QString& name, const QDeadlineTimer& de
 
 }  // namespace
 
-bool ExecuteDDE(const QString& text, int timeoutMs, const QString& title) {
+Answer ExecuteDDE(const QString& text, int connectMs, int answerMs, const QString& title) {
     const QByteArray request = RequestLine(text);
     if (request.size() > MaxRequestBytes) {
-        return false;
+        return {};
     }
-    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
     QLocalSocket socket;
-    if (!Connect(socket, ServerName(title), deadline)) {
-        return false;
+    if (!Connect(socket, ServerName(title), QDeadlineTimer(std::max(connectMs, 0)))) {
+        return {};
     }
+    const QDeadlineTimer deadline(std::max(answerMs, 0));
     socket.write(request);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
-            return false;
+            return {};
         }
     }
     QByteArray reply;
@@ -56,7 +57,7 @@ bool ExecuteDDE(const QString& text, int timeoutMs, const QString& title) {
         }
         reply += socket.read(MaxReplyBytes);
     }
-    return reply.startsWith(AcceptedReply);
+    return ParseReply(reply);
 }
 
 }  // namespace ipc

@@ -4,13 +4,15 @@
 #include <QString>
 
 #include "platform/ipc/InstanceNames.h"
+#include "platform/ipc/Protocol.h"
 
 namespace ipc {
 
 // Hands `text` to the running copy and waits for its answer. The running copy may hold the
-// lock but not listen yet, so connecting is retried until `timeoutMs` has passed. True only
-// when the command was accepted; every failure ends silently with false.
-bool ExecuteDDE(const QString& text, int timeoutMs = 3000,
-                const QString& title = QString::fromLatin1(PlayerTitle));
+// lock but not listen yet, so connecting is retried until `connectMs` has passed; it answers
+// once it has opened the track, which may take up to `answerMs`. Accepted, refused (with the
+// running copy's reason), or no answer (nothing listens, or the link failed).
+Answer ExecuteDDE(const QString& text, int connectMs = 3000, int answerMs = 30000,
+                  const QString& title = QString::fromLatin1(PlayerTitle));
 
 }  // namespace ipc

@@ -70,12 +70,21 @@ void CommandServer::ReadRequest(QLocalSocket* socket) {
         Reply(socket, RefusedReply);
         return;
     }
-    // Answer first so that the second copy can end even while the track is being opened.
+    if (handler_) {
+        // No more of this connection is read while the track opens.
+        disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+        const QString refusal = handler_(*text);
+        Reply(socket, refusal.isEmpty() ? QByteArray(AcceptedReply) : RefusalLine(refusal));
+        if (refusal.isEmpty()) {
+            emit CommandReceived(*text);
+        }
+        return;
+    }
     Reply(socket, AcceptedReply);
     emit CommandReceived(*text);
 }
 
-void CommandServer::Reply(QLocalSocket* socket, const char* reply) {
+void CommandServer::Reply(QLocalSocket* socket, const QByteArray& reply) {
     // One request per connection: whatever follows it is not read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->write(reply);

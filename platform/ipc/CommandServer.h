@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "platform/ipc/InstanceNames.h"
 
@@ -26,18 +27,25 @@ public:
     bool IsListening() const;
     QString ServerName() const { return serverName_; }
 
+    // Decides each hand-over before it is answered: the reason to refuse it, or the empty
+    // text to accept it. The player opens the track here, so that a second copy learns
+    // whether it opened. Without a handler every well-formed request is accepted.
+    using Handler = std::function<QString(const QString& text)>;
+    void SetHandler(Handler handler) { handler_ = std::move(handler); }
+
 signals:
-    // A second copy handed over `text` (possibly empty). The receiver activates its window
-    // and opens the track, as for a command-line argument.
+    // A second copy handed over `text` (possibly empty), and it was accepted. The receiver
+    // activates its window and opens the track, as for a command-line argument.
     void CommandReceived(const QString& text);
 
 private:
     void Accept();
     void ReadRequest(QLocalSocket* socket);
-    void Reply(QLocalSocket* socket, const char* reply);
+    void Reply(QLocalSocket* socket, const QByteArray& reply);
 
     QString serverName_;
     QLocalServer* server_;
+    Handler handler_;
 };
 
 }  // namespace ipc

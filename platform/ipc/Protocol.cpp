@@ -22,4 +22,25 @@ std::optional<QString> ParseRequest(const QByteArray& line) {
     return DecodeCommandText(QString::fromLatin1(command));
 }
 
+QByteArray RefusalLine(const QString& reason) {
+    if (reason.isEmpty()) {
+        return RefusedReply;
+    }
+    // A reason is a line for the user; a path in it may be long, the reply stays short.
+    return "refused " + EncodeCommandText(reason.left(MaxReasonCharacters)).toLatin1() + '\n';
+}
+
+Answer ParseReply(const QByteArray& reply) {
+    Answer answer;
+    if (reply.startsWith(AcceptedReply)) {
+        answer.kind = Answer::Kind::Accepted;
+    } else if (reply.startsWith("refused")) {
+        answer.kind = Answer::Kind::Refused;
+        const qsizetype end = reply.indexOf('\n');
+        const QByteArray rest = reply.mid(7, end < 0 ? -1 : end - 7).trimmed();
+        answer.reason = DecodeCommandText(QString::fromLatin1(rest)).value_or(QString());
+    }
+    return answer;
+}
+
 }  // namespace ipc

@@ -1,8 +1,13 @@
 #include "platform/zip/ZipArchive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace archive {
 
@@ -34,12 +39,34 @@ ZipArchive::ZipArchive(ZipArchive&&) noexcept = default;
 ZipArchive& ZipArchive::operator=(ZipArchive&&) noexcept = default;
 ZipArchive::~ZipArchive() = default;
 
-std::optional<ZipArchive> ZipArchive::Open(const std::string& path) {
-    int error = 0;
-    auto handle = std::make_unique<Handle>();
-    handle->archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (handle->archive == nullptr) {
+std::optional<ZipArchive> ZipArchive::Open(const std::string& path, std::string* error) {
+    const auto fail = [&](const std::string& why) {
+        if (error != nullptr) {
+            *error = why;
+        }
         return std::nullopt;
+    };
+    // libzip would open the path itself and wait on a FIFO; it gets a checked descriptor.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return fail(std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail("Not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    int code = 0;
+    auto handle = std::make_unique<Handle>();
+    handle->archive = zip_fdopen(fd, 0, &code);  // owns fd from here on success
+    if (handle->archive == nullptr) {
+        ::close(fd);
+        zip_error_t reason;
+        zip_error_init_with_code(&reason, code);
+        const std::string text = zip_error_strerror(&reason);
+        zip_error_fini(&reason);
+        return fail(text);
     }
     const zip_int64_t count = zip_get_num_entries(handle->archive, 0);
     std::vector<ZipMember> members;

@@ -18,8 +18,10 @@ struct ZipMember {
 
 class ZipArchive {
 public:
-    // nullopt when the file is not a readable zip archive.
-    static std::optional<ZipArchive> Open(const std::string& path);
+    // nullopt when the file is not a readable zip archive; `error` (when given) then says
+    // why, in the system's or libzip's words ("Not a zip archive"). Only a regular file is
+    // opened: a FIFO or a device is refused at once instead of waited on.
+    static std::optional<ZipArchive> Open(const std::string& path, std::string* error = nullptr);
 
     ZipArchive(ZipArchive&&) noexcept;
     ZipArchive& operator=(ZipArchive&&) noexcept;

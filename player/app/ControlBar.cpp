@@ -102,8 +102,10 @@ void ControlBar::SetCommandState(int command, bool enabled, bool visible, bool p
         LayOut();
     }
     if (button->IsCheckBox() != pressed || button->Value() != pressed) {
-        button->SetIsCheckBox(pressed);
+        // The value first: a button that leaves its two-state mode is then drawn as it now
+        // stands, not in the pressed look it had.
         button->SetValue(pressed);
+        button->SetIsCheckBox(pressed);
     }
 }
 

@@ -21,12 +21,21 @@ SpectrumView::SpectrumView(audio::AudioPlayer& player, QWidget* parent)
     timer_.setInterval(40);
     connect(&timer_, &QTimer::timeout, this, [this] {
         const std::vector<float> now = player_.Spectrum(Bands);
+        bool still = player_.Status() != audio::StatusPlaying;
         for (std::size_t i = 0; i < levels_.size() && i < now.size(); ++i) {
             levels_[i] = now[i];
             peaks_[i] = std::max(now[i], peaks_[i] - PeakFall);
+            still = still && levels_[i] <= 0 && peaks_[i] <= 0;
         }
         update();
+        if (still)
+            timer_.stop();  // nothing moves: no more wake-ups until a sound plays
     });
+}
+
+void SpectrumView::Wake() {
+    if (isVisible() && !timer_.isActive())
+        timer_.start();
 }
 
 void SpectrumView::showEvent(QShowEvent*) {

@@ -15,6 +15,9 @@ class SpectrumView final : public QWidget {
 public:
     static constexpr int Bands = 40;
     SpectrumView(audio::AudioPlayer& player, QWidget* parent);
+    // Starts the bars moving again (when shown) once a sound plays; they stop by themselves
+    // when the sound stops and they have fallen.
+    void Wake();
 
 signals:
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -1,5 +1,6 @@
 #include "player/app/WindowRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,6 +13,22 @@ QSize WindowSizeFor(int zoom, double scale, int barHeight) {
     const auto width = static_cast<int>(std::lround(cdg::VisibleWidth * zoom * scale));
     const auto height = static_cast<int>(std::lround(cdg::VisibleHeight * zoom * scale));
     return {width + 2 * OuterMargin, height + 2 * OuterMargin + barHeight + 5};
+}
+
+QRect PlaceWindow(QSize wanted, QRect available) {
+    const QSize size = wanted.boundedTo(available.size());
+    return {available.left() + (available.width() - size.width()) / 2,
+            available.top() + (available.height() - size.height()) / 2, size.width(),
+            size.height()};
+}
+
+QRect KeepOnScreen(QRect window, QRect available) {
+    window.setSize(window.size().boundedTo(available.size()));
+    window.moveLeft(std::clamp(window.left(), available.left(),
+                               available.left() + available.width() - window.width()));
+    window.moveTop(std::clamp(window.top(), available.top(),
+                              available.top() + available.height() - window.height()));
+    return window;
 }
 
 QRect PictureSpace(QSize size, int barHeight, bool fullScreen) {

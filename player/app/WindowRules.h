@@ -15,6 +15,12 @@ inline constexpr int FullScreenBarMargin = 5;
 
 // The window size that gives a picture area of 288 z scale x 192 z scale pixels.
 QSize WindowSizeFor(int zoom, double scale, int barHeight);
+// Where a window of `wanted` size goes on a screen whose free area is `available`: centred,
+// and no larger than that area (the picture shrinks to fit), so that the control bar along
+// its bottom is always whole on the screen.
+QRect PlaceWindow(QSize wanted, QRect available);
+// A window moved (and, when larger, shrunk) the least so that it lies wholly in `available`.
+QRect KeepOnScreen(QRect window, QRect available);
 // The space the picture may take in a window of `size` (outer margins and bar left out).
 QRect PictureSpace(QSize size, int barHeight, bool fullScreen);
 // The zoom step 1-5 whose picture area is nearest to `picture` in area (the smaller on a tie).

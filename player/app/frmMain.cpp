@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
@@ -22,17 +21,18 @@
 #include "player/shell/Ini.h"
 #include "player/ui/artwork/Artwork.h"
 #include "widgets/dialogs/OpenSaveDialog.h"
-#include "widgets/skin/ctlMenus.h"
 #include "widgets/skin/ctlSkinner.h"
-#include "widgets/skin/frmMenus.h"
 
 namespace player {
 
 namespace {
 
 constexpr int TimerIntervalMs = 10;
+// With no sound playing the clock has nothing to follow; a slow tick still hides the status
+// text and lets the audio component close its device. Idle, the player wakes four times a
+// second.
+constexpr int RestingIntervalMs = 250;
 constexpr qint64 StatusShownMs = 3000;
-constexpr int CancelKey = -100;  // the device menu's "Cancel": no command
 
 // The extensions of the open dialog's "Audio Files" filter, in the player's order.
 QString AudioPatterns() {
@@ -133,18 +133,18 @@ void frmMain::Start(const QString& commandLineTrack) {
     timer_.start(TimerIntervalMs);
 }
 
-void frmMain::OpenTrack(const QString& path) {
-    transport_.OpenTrack(path.toStdString());
+QString frmMain::OpenTrack(const QString& path) {
+    const std::string message = transport_.OpenTrack(path.toStdString());
     OnTimer();
+    return QString::fromStdString(message);
 }
 
-void frmMain::OnHandOver(const QString& text) {
+QString frmMain::OnHandOver(const QString& text) {
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
-    if (!text.isEmpty())
-        OpenTrack(text);
+    return text.isEmpty() ? QString() : OpenTrack(text);
 }
 
 // ---- commands -------------------------------------------------------------------------
@@ -348,6 +348,7 @@ void frmMain::SetWheelType(int type) {
             transport_.SetSpeed(player_.Speed(), true);
             break;
     }
+    MirrorState();  // the group of wheel buttons shows the new choice at once
 }
 
 void frmMain::SetAudioDevice(const std::string& name) {
@@ -383,96 +384,6 @@ void frmMain::OpenWithDialog() {
 void frmMain::CopyScreen() {
     QApplication::clipboard()->setImage(
         picture_->VisiblePicture().convertToFormat(QImage::Format_RGB32));
-}
-
-// ---- zoom and layout ------------------------------------------------------------------
-
-void frmMain::SetZoom(int zoom, double scale) {
-    if (zoom > 5 || zoom < 0)
-        zoom = 2;
-    setUpdatesEnabled(false);
-    if (zoom == 0) {
-        if (fullScreen_) {
-            fullScreen_ = false;
-            showNormal();
-            setCursor(Qt::ArrowCursor);
-            skinner_->show();
-            ShowBars(true);
-        } else {
-            fullScreen_ = true;
-            skinner_->hide();
-            ShowBars(false);
-            showFullScreen();
-            // Without a window manager (a bare X server) nothing grows the window: do it here.
-            if (const QScreen* screen = this->screen();
-                screen != nullptr && size() != screen->size()) {
-                setGeometry(screen->geometry());
-            }
-        }
-    } else {
-        if (fullScreen_) {
-            fullScreen_ = false;
-            showNormal();
-            setCursor(Qt::ArrowCursor);
-        }
-        const QSize size = WindowSizeFor(zoom, scale, ControlBar::BarHeight);
-        resize(size);
-        if (const QScreen* screen = this->screen()) {
-            const QRect desk = screen->availableGeometry();
-            move(desk.center() - QPoint(size.width() / 2, size.height() / 2));
-        }
-        skinner_->show();
-        ShowBars(true);
-    }
-    setUpdatesEnabled(true);
-    LayoutWindow();
-}
-
-int frmMain::NearestZoom() {
-    if (fullScreen_)
-        return 0;
-    return NearestZoomFor(picture_->PictureRect().size());
-}
-
-void frmMain::ShowBars(bool show) {
-    barsShown_ = show;
-    bar_->setVisible(show);
-    if (!show)
-        status_->raise();
-}
-
-void frmMain::resizeEvent(QResizeEvent*) {
-    LayoutWindow();
-}
-
-void frmMain::LayoutWindow() {
-    if (isMinimized())
-        return;
-    const QSize client = size();
-    const int barMargin = fullScreen_ ? FullScreenBarMargin : BarMargin;
-    // The skin frame (or, in full screen, the window itself) shows the border colour around
-    // the picture.
-    const QRect pictureRect =
-        LargestPictureRect(PictureSpace(client, ControlBar::BarHeight, fullScreen_));
-    picture_->setGeometry(pictureRect);
-    picture_->SetPictureRect(QRect(QPoint(0, 0), pictureRect.size()));
-    skinner_->setGeometry(rect());
-    bar_->setGeometry(barMargin, client.height() - barMargin - ControlBar::BarHeight,
-                      client.width() - 2 * barMargin, ControlBar::BarHeight);
-    PlaceStatus();
-    skinner_->lower();
-    picture_->raise();
-    bar_->raise();
-    status_->raise();
-}
-
-// The status panel: centred near the bottom of the picture, as wide as its text.
-void frmMain::PlaceStatus() {
-    const QRect picture = picture_->geometry();
-    const int statusHeight = std::max(20, fontMetrics().height() + 6);
-    const int statusWidth = std::min(picture.width(), status_->sizeHint().width() + 8);
-    status_->setGeometry(picture.left() + (picture.width() - statusWidth) / 2,
-                         picture.bottom() - statusHeight - 8, statusWidth, statusHeight);
 }
 
 void frmMain::changeEvent(QEvent* event) {
@@ -536,6 +447,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::OnTimer() {
     transport_.Tick();
     MirrorState();
+    const bool playing = transport_.GetPlayerState() == engine::StatePlaying;
+    if (timer_.isActive()) {
+        const int interval = playing ? TimerIntervalMs : RestingIntervalMs;
+        if (timer_.interval() != interval)
+            timer_.setInterval(interval);
+    }
+    if (playing)
+        options_->WakeSpectrum();
     if (statusShown_.isValid() && statusShown_.elapsed() > StatusShownMs) {
         status_->hide();
         statusShown_.invalidate();
@@ -589,7 +508,11 @@ void frmMain::ShowStatusText(const std::string& text) {
         statusShown_.invalidate();
         return;
     }
-    status_->setText(QStringLiteral(" %1 ").arg(QString::fromStdString(text)));
+    // A long message (a path) is shortened in its middle to the width of the picture.
+    const QString full = QString::fromStdString(text);
+    status_->setToolTip(full);
+    status_->setText(status_->fontMetrics().elidedText(
+        QStringLiteral(" %1 ").arg(full), Qt::ElideMiddle, std::max(picture_->width() - 16, 60)));
     PlaceStatus();
     status_->show();
     status_->raise();
@@ -598,6 +521,10 @@ void frmMain::ShowStatusText(const std::string& text) {
 
 bool frmMain::StatusVisible() const {
     return status_->isVisible();
+}
+
+QString frmMain::StatusText() const {
+    return status_->toolTip();
 }
 
 void frmMain::TrackClosed() {
@@ -625,75 +552,6 @@ void frmMain::ApplyBorderColour() {
     own.setColor(QPalette::Window, QColor(colour));
     setPalette(own);
     skinner_->SetBackColor(QColor(colour));
-}
-
-// ---- menus ----------------------------------------------------------------------------
-
-void frmMain::ShowPopMenu() {
-    MenuState state;
-    const bool playing = transport_.GetPlayerState() == engine::StatePlaying;
-    state.playEnabled = !transport_.CurrentFile().empty() && !playing;
-    state.pauseEnabled = playing;
-    state.stopEnabled = transport_.GetPlayerPos() > 0 || playing;
-    state.jumpsEnabled = !transport_.Media().segments.empty();
-    state.fullScreen = fullScreen_;
-    std::vector<std::pair<QString, int>> items;
-    for (const MenuEntry& entry : PopupMenuEntries(state))
-        items.emplace_back(entry.caption, entry.key);
-
-    const bool optionsShown = options_->isVisible();
-    if (optionsShown)
-        options_->SetOnTop(false);
-    const int chosen = RunMenu(items);
-    if (optionsShown)
-        options_->SetOnTop(true);
-    if (chosen == ShowOptionsKey) {
-        ToggleOptions(true);
-    } else if (chosen >= 0) {
-        MainPopup(chosen);
-    }
-}
-
-void frmMain::ShowDeviceMenu() {
-    std::vector<std::pair<QString, int>> items;
-    for (int i = 0; i < player_.DeviceCount(); ++i) {
-        items.emplace_back(QString::fromStdString(player_.DeviceName(i)), FirstDeviceCommand + i);
-    }
-    items.emplace_back(QStringLiteral("-"), SeparatorKey);
-    items.emplace_back(QStringLiteral("Cancel"), CancelKey);
-    const int chosen = RunMenu(items);
-    if (chosen >= FirstDeviceCommand)
-        MainPopup(chosen);
-}
-
-}  // namespace player
-
-namespace player {
-
-// Shows one of our own menus at the pointer; the command of the chosen row, or -1.
-int frmMain::RunMenu(const std::vector<std::pair<QString, int>>& items) {
-    widgets::ctlMenus menu;
-    QFont font = menu.Font();
-    font.setPixelSize(12);
-    menu.SetFont(font);
-    menu.SetBackColor(Qt::black);
-    menu.SetItemForeColor(Qt::white);
-    menu.SetItemHotForeColor(Qt::black);
-    menu.SetItemHotBackColor(QColor(0xFF, 0xAB, 0x08));
-    menu.SetLeftPicBackColor(Qt::black);
-    menu.SetUseIcons(true);
-    for (const auto& [caption, command] : items) {
-        QIcon icon;
-        if (const auto id = artwork::ButtonForCommand(command))
-            icon = artwork::GlyphIcon(*id, Qt::white);
-        menu.AddItem(caption, QString::number(command), true, icon);
-    }
-    const std::optional<widgets::MenuChoice> choice = menu.ShowMenu();
-    if (!choice)
-        return -1;
-    bool ok = false;
-    const int command = choice->key.toInt(&ok);
-    return ok && command != SeparatorKey && command != CancelKey ? command : -1;
 }
 
 }  // namespace player

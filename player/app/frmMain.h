@@ -53,7 +53,8 @@ public:
     void ShowStatusText(const std::string& text) override;
     void SetAudioDevice(const std::string& name);
     // A track handed over by a second copy of the player (empty: just come to the front).
-    void OnHandOver(const QString& text);
+    // Returns why it could not be opened, or the empty text when it opened.
+    QString OnHandOver(const QString& text);
 
     engine::Transport& Transport() { return transport_; }
     audio::AudioPlayer& Player() { return player_; }
@@ -62,6 +63,7 @@ public:
     frmOptions& Options() { return *options_; }
     bool IsFullScreen() const { return fullScreen_; }
     bool StatusVisible() const;
+    QString StatusText() const;
     // The options window shown or hidden (forced: always shown with the options panel).
     void ToggleOptions(bool force);
 
@@ -87,7 +89,7 @@ private:
     void PlaceStatus();
     void ApplyBorderColour();
     void OpenWithDialog();
-    void OpenTrack(const QString& path);
+    QString OpenTrack(const QString& path);
     void CopyScreen();
     void ShowBars(bool show);
     int RunMenu(const std::vector<std::pair<QString, int>>& items);
@@ -103,6 +105,7 @@ private:
     QElapsedTimer statusShown_;
     bool keyHeld_ = false;
     bool fullScreen_ = false;
+    QRect normalGeometry_;  // the window before full screen, to return to
     bool barsShown_ = true;
     int wheelRemainder_ = 0;
     QRgb borderColour_ = 0xFFFFFFFF;  // none yet

@@ -369,4 +369,8 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void frmOptions::WakeSpectrum() {
+    spectrum_->Wake();
+}
+
 }  // namespace player

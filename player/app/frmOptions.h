@@ -41,6 +41,8 @@ public:
     void SetValueLabel(engine::SoundSetting setting, const QString& text);
     void SetDeviceName(const QString& name);
     void SetRememberDevice(bool remember);
+    // A sound plays: the spectrum moves while it is shown.
+    void WakeSpectrum();
 
     QString ValueLabel(engine::SoundSetting setting) const;
     widgets::ctlSlide& Slider(engine::SoundSetting setting) const;

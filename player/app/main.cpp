@@ -3,14 +3,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/ipc/CommandClient.h"
 #include "platform/ipc/CommandServer.h"
-#include "platform/ipc/CommandText.h"
 #include "platform/ipc/SingleInstance.h"
 #include "player/app/Commands.h"
 #include "player/app/MessageBox.h"
+#include "player/app/StartUp.h"
 #include "player/app/frmMain.h"
 #include "player/shell/Ini.h"
 #include "player/shell/SettingsPaths.h"
@@ -19,13 +20,27 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(player::ProgramTitle));
-    const QString argument = ipc::GetCommandLineArg(QApplication::arguments());
+    // Made absolute now, against the caller's folder: the working folder changes below, and
+    // a running copy has a working folder of its own.
+    const QString track = player::CommandLineTrack(QApplication::arguments(), QDir::currentPath());
 
     ipc::SingleInstance instance;
     if (instance.IsAlreadyRunning()) {
-        ipc::ExecuteDDE(argument);  // a failed hand-over ends silently as well
-        return 0;
+        const ipc::Answer answer = ipc::ExecuteDDE(track);
+        if (answer.kind == ipc::Answer::Kind::Accepted)
+            return 0;
+        const QString why = answer.kind == ipc::Answer::Kind::None
+                                ? QStringLiteral("the running player does not answer")
+                            : answer.reason.isEmpty()
+                                ? QStringLiteral("the running player could not open ") + track
+                                : answer.reason;
+        std::fprintf(stderr, "gsplayer: %s\n", qPrintable(why));
+        return 1;
     }
+    // Listening at once: nothing this copy does while it starts may keep a second start
+    // waiting. Requests wait in the socket until the window takes them.
+    ipc::CommandServer server;
+    server.Listen();
     QDir::setCurrent(QApplication::applicationDirPath());
     shell::CreateSettingsFolder();  // a failure shows when the settings are saved
 
@@ -34,7 +49,6 @@ int main(int argc, char* argv[]) {
     });
     settings.LoadSettings("player");
     settings.SetSetting("PlayerPath", QApplication::applicationFilePath().toStdString());
-    settings.SaveSettings();
 
     audio::AudioEngine engine;
     if (engine.DeviceCount() == 0) {
@@ -49,10 +63,20 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(player::artwork::ProgramIcon());
 
     player::frmMain window(engine, settings);
-    ipc::CommandServer server;
-    QObject::connect(&server, &ipc::CommandServer::CommandReceived, &window,
-                     &player::frmMain::OnHandOver);
-    server.Listen();
-    window.Start(argument);
-    return QApplication::exec();
+    server.SetHandler([&window](const QString& text) { return window.OnHandOver(text); });
+    // A kill, Ctrl+C or the end of the session closes the window as Exit does: the settings
+    // are saved and the sound stops. Nobody may be there to answer a message box then, so a
+    // settings file that cannot be written is reported on standard error.
+    bool quitting = false;
+    player::QuitSignals quitSignals([&window, &settings, &quitting] {
+        settings.SetWarningSink({});
+        quitting = true;
+        window.close();
+        QApplication::exit(0);  // every event loop ends, a message box's too
+    });
+    window.Start(track);
+    // The start-up's own save (PlayerPath) comes once the window answers hand-overs, so that
+    // the warning of a settings folder that cannot be written holds nobody up.
+    settings.SaveSettings();
+    return quitting ? 0 : QApplication::exec();
 }

@@ -1,14 +1,15 @@
 #include "player/engine/TrackLoader.h"
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
+#include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
+#include "cdg/Refused.h"
 #include "cdg/TrackGeometry.h"
 #include "platform/zip/ZipArchive.h"
+#include "player/engine/TrackImages.h"
 #include "player/engine/TrackPaths.h"
 
 namespace engine {
@@ -20,53 +21,21 @@ std::int64_t RoundHalfEven(double value) {
     return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
-void PutLe(std::uint8_t* at, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        at[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
-    }
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+std::shared_ptr<const cdg::BinaryFile> OpenShared(const std::string& path) {
+    return std::make_shared<const cdg::BinaryFile>(cdg::BinaryFile::OpenRead(path));
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > MaxTrackFileBytes) {
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));  // a file that shrank meanwhile
-    return bytes;
-}
-
-std::vector<std::uint8_t> MakeWavImage(std::uint64_t audioBytes) {
-    std::vector<std::uint8_t> image(WavImageHeaderBytes + audioBytes, 0);
-    std::uint8_t* h = image.data();
-    std::memcpy(h, "RIFF", 4);
-    PutLe(h + 4, audioBytes + 38, 4);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    PutLe(h + 16, 18, 4);  // an 18-byte format block: the last two bytes say "no extra"
-    PutLe(h + 20, 1, 2);
-    PutLe(h + 22, 2, 2);
-    PutLe(h + 24, 44100, 4);
-    PutLe(h + 28, 176400, 4);
-    PutLe(h + 32, 4, 2);
-    PutLe(h + 34, 16, 2);
-    PutLe(h + 36, 0, 2);
-    std::memcpy(h + 38, "data", 4);
-    PutLe(h + 42, audioBytes, 4);
-    return image;
-}
-
-TrackLoader::TrackLoader(audio::AudioPlayer& player, TrackMedia& media, bool& speedHold)
-    : player_(player), media_(media), speedHold_(speedHold) {}
+TrackLoader::TrackLoader(audio::AudioPlayer& player, TrackMedia& media)
+    : player_(player), media_(media) {}
 
 std::string TrackLoader::AddMedia(const std::string& path) {
+    notice_.clear();
     if (path.empty()) {
         return {};
     }
@@ -76,15 +45,31 @@ std::string TrackLoader::AddMedia(const std::string& path) {
     if (!IsKaraokeFile(path) && !IsAudioFile(path)) {
         return "Invalid file format";
     }
-    const std::string kind = cdg::GetExtension(path);
-    if (kind == "cdg") {
-        AddCDGFile(path, true);
-    } else if (kind == "bin") {
-        AddBINFile(path);
-    } else if (kind == "zip") {
-        AddZipFile(path);
-    } else {
-        AddAudioFile(path, true);
+    try {
+        // A FIFO, a device or a file this user may not read is refused here, at once.
+        cdg::CheckInputFile(path);
+        const std::string kind = cdg::GetExtension(path);
+        if (kind == "cdg") {
+            AddCDGFile(path, true);
+        } else if (kind == "bin") {
+            AddBINFile(path);
+        } else if (kind == "zip") {
+            AddZipFile(path);
+        } else {
+            AddAudioFile(path, true);
+        }
+    } catch (const cdg::FileError& error) {
+        media_.Clear();
+        notice_.clear();
+        const std::string what = error.what();
+        return what.starts_with(path) ? what : path + ": " + what;
+    } catch (const cdg::Refused& refused) {
+        media_.Clear();
+        notice_.clear();
+        return refused.what();
+    }
+    if (media_.packs.Empty() && media_.segments.empty()) {
+        return "Invalid file format";  // nothing in it could be played
     }
     Balance();
     return {};
@@ -107,36 +92,24 @@ void TrackLoader::Balance() {
         media_.totalMs += media_.segments.back().lengthMs;
     } else if (packs < audioPacks) {
         // Audio longer than the graphics: the rest shows an unchanged screen.
-        media_.packs.resize(static_cast<std::size_t>(audioPacks), cdg::EmptyPack);
+        media_.packs.AppendEmpty(difference);
     }
-}
-
-void TrackLoader::AppendPacks(const std::vector<std::uint8_t>& bytes) {
-    const std::size_t count = bytes.size() / cdg::PackBytes;  // a trailing part pack is ignored
-    media_.packs.reserve(media_.packs.size() + count);
-    for (std::size_t i = 0; i < count; ++i) {
-        cdg::Pack pack;
-        std::memcpy(pack.data(), bytes.data() + i * cdg::PackBytes, cdg::PackBytes);
-        media_.packs.push_back(pack);
-    }
-}
-
-void TrackLoader::AppendDataSegment(std::vector<std::uint8_t> bytes, int lengthMs) {
-    MediaSegment segment;
-    segment.kind = DataSegment;
-    segment.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-    segment.lengthMs = lengthMs;
-    media_.segments.push_back(std::move(segment));
 }
 
 void TrackLoader::AddCDGFile(const std::string& path, bool findAudio) {
-    if (FileKind(path) == "FILE") {
-        AppendPacks(ReadWholeFile(path));
+    if (cdg::IsExistingFile(path)) {
+        media_.packs.Append(std::make_shared<FilePacks>(OpenShared(path), FilePacks::Kind::Cdg));
     }
     if (findAudio) {
         const std::string audio = FindCompanion(cdg::StripExtension(path), AudioExtensions);
+        const std::size_t before = media_.segments.size();
         if (!audio.empty()) {
             AddAudioFile(audio, false);
+        }
+        if (media_.segments.size() == before) {
+            notice_ = audio.empty()
+                          ? "No audio file beside this track: it plays in silence"
+                          : "Cannot play " + FileName(audio) + ": the track plays in silence";
         }
     }
 }
@@ -153,49 +126,59 @@ void TrackLoader::AddAudioFile(const std::string& path, bool findGraphics) {
     if (findGraphics) {
         const std::string_view cdgExtension[] = {"cdg"};
         const std::string graphics = FindCompanion(cdg::StripExtension(path), cdgExtension);
-        AddCDGFile(graphics.empty() ? cdg::StripExtension(path) + ".cdg" : graphics, false);
+        if (!graphics.empty()) {
+            // The graphics beside an audio file are a companion: if they cannot be read,
+            // the sound still plays, with a blank screen.
+            try {
+                AddCDGFile(graphics, false);
+            } catch (const cdg::FileError&) {
+            }
+        }
+        if (length <= 0 && !media_.packs.Empty()) {
+            notice_ = "Cannot play " + FileName(path) + ": the track plays in silence";
+        }
     }
 }
 
 void TrackLoader::AddBINFile(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
-    if (bytes.empty()) {
+    const std::shared_ptr<const cdg::BinaryFile> file = OpenShared(path);
+    const std::uint64_t size = file->Size();
+    if (size == 0) {
         return;
     }
-    const double sectors = static_cast<double>(bytes.size()) / cdg::SectorBytes;
+    const double sectors = static_cast<double>(size) / cdg::SectorBytes;
+    auto packs = std::make_shared<FilePacks>(file, FilePacks::Kind::Bin);
+    // A part sector at the end still counts its share of packs, empty, and of silence.
+    const std::int64_t partPacks = RoundHalfEven(4 * sectors) - packs->Count();
+    media_.packs.Append(std::move(packs));
+    media_.packs.AppendEmpty(partPacks);
     const auto audioBytes =
         static_cast<std::uint64_t>(RoundHalfEven(sectors * cdg::SectorAudioBytes));
-    std::vector<std::uint8_t> image = MakeWavImage(audioBytes);
-    const std::size_t firstPack = media_.packs.size();
-    media_.packs.resize(firstPack + static_cast<std::size_t>(RoundHalfEven(4 * sectors)),
-                        cdg::EmptyPack);
-    const auto whole = static_cast<std::size_t>(bytes.size() / cdg::SectorBytes);
-    for (std::size_t i = 0; i < whole; ++i) {
-        const std::uint8_t* sector = bytes.data() + i * cdg::SectorBytes;
-        std::memcpy(image.data() + WavImageHeaderBytes + i * cdg::SectorAudioBytes, sector,
-                    cdg::SectorAudioBytes);
-        for (std::size_t k = 0; k < 4; ++k) {
-            std::memcpy(media_.packs[firstPack + 4 * i + k].data(),
-                        sector + cdg::SectorAudioBytes + k * cdg::PackBytes, cdg::PackBytes);
-        }
-    }
-    AppendDataSegment(std::move(image),
-                      static_cast<int>(RoundHalfEven(sectors / cdg::SectorsPerSecond * 1000.0)));
+    MediaSegment segment;
+    segment.kind = DataSegment;
+    segment.data = std::make_shared<const BinAudioImage>(file, audioBytes);
+    segment.lengthMs = static_cast<int>(RoundHalfEven(sectors / cdg::SectorsPerSecond * 1000.0));
+    media_.segments.push_back(std::move(segment));
 }
 
 void TrackLoader::AddSilence(int milliseconds) {
-    const auto audioBytes =
-        static_cast<std::uint64_t>(RoundHalfEven(milliseconds / 1000.0 * AudioBytesPerSecond));
-    AppendDataSegment(MakeWavImage(audioBytes), milliseconds);
+    MediaSegment segment;
+    segment.kind = DataSegment;
+    segment.data = std::make_shared<const SilenceImage>(
+        static_cast<std::uint64_t>(RoundHalfEven(milliseconds / 1000.0 * AudioBytesPerSecond)));
+    segment.lengthMs = milliseconds;
+    media_.segments.push_back(std::move(segment));
 }
 
 void TrackLoader::AddZipFile(const std::string& path) {
-    const std::optional<archive::ZipArchive> zipFile = archive::ZipArchive::Open(path);
+    std::string reason;
+    const std::optional<archive::ZipArchive> zipFile = archive::ZipArchive::Open(path, &reason);
     if (!zipFile) {
-        return;
+        throw cdg::Refused(path + ": " + reason);
     }
     bool cdgTaken = false;
     bool audioTaken = false;
+    std::string unplayable;
     // Only the first .cdg and the first audio member, in archive order, are taken; a
     // member that cannot be read still counts as taken.
     for (const archive::ZipMember& member : zipFile->Members()) {
@@ -211,31 +194,29 @@ void TrackLoader::AddZipFile(const std::string& path) {
         taken = true;
         std::optional<std::vector<std::uint8_t>> bytes = zipFile->Read(member, MaxTrackFileBytes);
         if (!bytes) {
+            unplayable = isCdg ? unplayable : FileName(member.name);
             continue;
         }
         if (isCdg) {
-            AppendPacks(*bytes);
+            media_.packs.Append(std::make_shared<MemoryPacks>(std::move(*bytes)));
             continue;
         }
-        // Measured at normal speed, with the tick kept off the speed meanwhile.
-        speedHold_ = true;
-        const double speed = player_.Speed();
-        player_.SetSpeed(0);
-        auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
-        int length = 0;
-        if (player_.LoadMemory(shared)) {
-            length = player_.LoadedDuration();
-            player_.Close();
-        }
+        // Measured on its own: whatever the component plays meanwhile plays on.
+        auto image = std::make_shared<const audio::MemorySound>(std::move(*bytes), member.name);
+        const int length = player_.MemoryDuration(image);
         if (length > 0) {
             MediaSegment segment;
             segment.kind = DataSegment;
-            segment.data = std::move(shared);
+            segment.data = std::move(image);
             segment.lengthMs = length;
             media_.segments.push_back(std::move(segment));
+        } else {
+            unplayable = FileName(member.name);
         }
-        player_.SetSpeed(speed);
-        speedHold_ = false;
+    }
+    if (!media_.packs.Empty() && media_.segments.empty()) {
+        notice_ = unplayable.empty() ? "No audio in this archive: the track plays in silence"
+                                     : "Cannot play " + unplayable + ": the track plays in silence";
     }
 }
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "cdg/Pack.h"
 #include "platform/audio/AudioPlayer.h"
+#include "player/engine/PackList.h"
 
 namespace engine {
 
 inline constexpr const char* FileSegment = "FILE";  // played from a file on disk
-inline constexpr const char* DataSegment = "DATA";  // played from bytes in memory
+inline constexpr const char* DataSegment = "DATA";  // played from a sound image
 
 struct MediaSegment {
     std::string kind;
@@ -23,13 +23,13 @@ struct MediaSegment {
 };
 
 struct TrackMedia {
-    std::vector<cdg::Pack> packs;        // pack n (from 1) is packs[n - 1]
+    PackList packs;                      // pack n (from 1) is packs.At(n - 1)
     std::vector<MediaSegment> segments;  // segment k (from 1) is segments[k - 1]
     int totalMs = 0;
 
-    std::int64_t PackCount() const { return static_cast<std::int64_t>(packs.size()); }
+    std::int64_t PackCount() const { return packs.Count(); }
     void Clear() {
-        packs.clear();
+        packs.Clear();
         segments.clear();
         totalMs = 0;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
 
 namespace engine {
@@ -65,12 +66,12 @@ std::string FindCompanion(const std::string& base, std::span<const std::string_v
     }
     for (const std::string_view extension : extensions) {
         const std::string exact = base + "." + std::string(extension);
-        if (FileKind(exact) == "FILE") {
+        if (cdg::IsExistingFile(exact)) {
             return exact;
         }
         const std::string wanted = Lower(std::filesystem::path(exact).filename().string());
         for (const auto& name : names) {
-            if (Lower(name.string()) == wanted && FileKind((folder / name).string()) == "FILE") {
+            if (Lower(name.string()) == wanted && cdg::IsExistingFile(folder / name)) {
                 return stem.has_parent_path() ? (folder / name).string() : name.string();
             }
         }

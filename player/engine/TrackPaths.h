@@ -21,7 +21,8 @@ std::string FileKind(const std::string& path);
 // A path as typed or handed over: double quotes removed, then surrounding spaces.
 std::string NormaliseTrackPath(std::string_view path);
 
-// The first existing file `base` + "." + extension, trying the extensions in order.
+// The first regular file `base` + "." + extension, trying the extensions in order (a FIFO
+// or a device of that name is passed over: nothing may wait on it).
 // Names are matched without regard to case, as users of karaoke libraries copied from
 // other systems expect ("Song.CDG" beside "song.mp3"); an exact match wins. Empty when
 // there is none.

@@ -23,27 +23,40 @@ void Transport::PaintDisplay() {
 }
 
 void Transport::ShowCode(std::int64_t packNumber) {
-    const cdg::Pack& pack =
-        packNumber >= 1 ? media_.packs[static_cast<std::size_t>(packNumber - 1)] : cdg::EmptyPack;
+    const cdg::Pack pack = packNumber >= 1 ? media_.packs.At(packNumber - 1) : cdg::EmptyPack;
     decoder_.ShowCode(static_cast<std::int32_t>(packNumber), pack);
     if (packNumber > 0) {
         ++packsDecoded_;
     }
 }
 
-void Transport::OpenTrack(const std::string& path) {
+std::string Transport::OpenTrack(const std::string& path) {
+    const std::string file = NormaliseTrackPath(path);
+    if (file.empty()) {
+        return {};  // an empty path loads nothing
+    }
     loading_ = true;
     host_.ShowPosition(-1, false, std::nullopt);
-    CloseTrack();
-    currentFile_ = NormaliseTrackPath(path);
-    TrackLoader loader(player_, media_, speedHold_);
-    const std::string message = loader.AddMedia(currentFile_);
+    // The new track is loaded on its own; what plays now plays on until it has loaded.
+    TrackMedia media;
+    TrackLoader loader(player_, media);
+    const std::string message = loader.AddMedia(file);
     if (message.empty()) {
+        CloseTrack();
+        currentFile_ = file;
+        media_ = std::move(media);
         Start();
+        if (!loader.Notice().empty()) {
+            host_.ShowStatusText(loader.Notice());
+        }
     } else {
-        currentFile_.clear();
+        if (media_.segments.empty()) {
+            currentFile_.clear();
+        }
+        host_.ShowStatusText(message);
     }
     loading_ = false;
+    return message;
 }
 
 void Transport::OpenMedia(TrackMedia media, const std::string& path) {

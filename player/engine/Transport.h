@@ -34,8 +34,10 @@ public:
     Transport(const Transport&) = delete;
     Transport& operator=(const Transport&) = delete;
 
-    // Closes the current track, loads the file and plays it from the start.
-    void OpenTrack(const std::string& path);
+    // Loads the file and, when it loaded, closes the current track and plays the new one
+    // from the start. A file that cannot be opened changes nothing that plays: its message
+    // is returned and shown as a status text. "" when it opened (or the path is empty).
+    std::string OpenTrack(const std::string& path);
     // Closes the current track and plays already loaded media from the start.
     void OpenMedia(TrackMedia media, const std::string& path);
     void CloseTrack();

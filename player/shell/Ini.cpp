@@ -28,7 +28,12 @@ QString ReadText(const QString& path, bool fixLineEnds) {
 
 }  // namespace
 
-clsINI::clsINI(WarningSink warn) : warn_(std::move(warn)) {
+clsINI::clsINI(WarningSink warn) {
+    SetWarningSink(std::move(warn));
+}
+
+void clsINI::SetWarningSink(WarningSink warn) {
+    warn_ = std::move(warn);
     if (!warn_) {
         warn_ = [](const QString& title, const QString& text) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
@@ -80,16 +85,12 @@ void clsINI::SetSetting(const std::string& key, const std::string& value) {
     const std::string normal = NormalKey(key);
     if (normal.empty())
         return;  // could never be read or written
-    std::erase_if(entries_, [&](const auto& entry) { return entry.first == normal; });
-    const auto next = std::find_if(entries_.begin(), entries_.end(),
-                                   [&](const auto& entry) { return entry.first > normal; });
-    entries_.insert(next, {normal, value});
+    entries_.insert_or_assign(normal, value);
 }
 
 std::string clsINI::GetSetting(const std::string& key, const std::string& fallback) {
     const std::string normal = NormalKey(key);
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const auto& entry) { return entry.first == normal; });
+    const auto found = entries_.find(normal);
     return found == entries_.end() ? fallback : found->second;
 }
 

@@ -6,9 +6,8 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "player/engine/SettingsStore.h"
 
@@ -21,6 +20,8 @@ public:
     using WarningSink = std::function<void(const QString& title, const QString& text)>;
 
     explicit clsINI(WarningSink warn = {});
+    // Where later warnings go; none: standard error.
+    void SetWarningSink(WarningSink warn);
 
     void LoadSettings(const std::string& storeName);
     void SaveSettings() override;
@@ -33,14 +34,16 @@ public:
 
     QString DataFilePath() const;
     QString SharedFilePath() const;
-    const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }
+    const std::map<std::string, std::string>& Entries() const { return entries_; }
 
 private:
     void ImportSharedSection(const std::string& storeName);
 
     WarningSink warn_;
     std::string storeName_;
-    std::vector<std::pair<std::string, std::string>> entries_;  // ascending by key
+    // Ascending by key, byte by byte; a look-up or a change costs the logarithm of the count,
+    // so that a file of any length loads in about the time it takes to read.
+    std::map<std::string, std::string> entries_;
 };
 
 }  // namespace shell

@@ -6,9 +6,12 @@
 #include <QImage>
 #include <cstdlib>
 
+#include <QScreen>
+
 #include "player/app/Commands.h"
 #include "player/app/ControlBar.h"
 #include "player/app/PictureArea.h"
+#include "player/app/WindowRules.h"
 #include "player/app/frmMain.h"
 #include "player/app/frmOptions.h"
 #include "player/shell/Ini.h"
@@ -54,6 +57,67 @@ TEST_F(PlayerWindowTest, ZoomStepsSizeThePicture) {
     EXPECT_EQ(window.NearestZoom(), 0);
     window.MainPopup(player::RestoreScreenCommand);
     EXPECT_FALSE(window.IsFullScreen());
+}
+
+// Leaving full screen gives the window back its size and place, also where no window
+// manager does it (as here); every size keeps the control bar whole on the screen.
+TEST_F(PlayerWindowTest, FullScreenReturnsToTheWindowItLeft) {
+    window.Start(QString());
+    window.SetZoom(3, 1);
+    window.move(window.pos() + QPoint(40, -30));
+    const QRect before = window.geometry();
+    window.MainPopup(player::FullScreenCommand);
+    ASSERT_TRUE(window.IsFullScreen());
+    EXPECT_EQ(window.size(), window.screen()->size());
+    window.MainPopup(player::RestoreScreenCommand);
+    EXPECT_EQ(window.geometry(), before);
+    EXPECT_EQ(window.NearestZoom(), 3);
+
+    const QRect desk = window.screen()->availableGeometry();
+    for (int zoom = 1; zoom <= 5; ++zoom) {
+        window.SetZoom(zoom, 1);
+        const QRect bar(window.Bar().mapToGlobal(QPoint(0, 0)), window.Bar().size());
+        EXPECT_TRUE(desk.contains(bar)) << zoom;
+        EXPECT_EQ(window.geometry(),
+                  player::PlaceWindow(player::WindowSizeFor(zoom, 1, player::ControlBar::BarHeight),
+                                      desk))
+            << zoom;
+    }
+}
+
+// The wheel-mode buttons show at once which one is chosen, and only that one.
+TEST_F(PlayerWindowTest, OneWheelModeButtonIsLit) {
+    window.Start(QString());
+    const int keys[] = {Qt::Key_K, Qt::Key_B, Qt::Key_S, Qt::Key_T, Qt::Key_V};
+    const int chosen[] = {player::WheelKeyCommand, player::WheelBalanceCommand,
+                          player::WheelSpeedCommand, player::WheelTrackCommand,
+                          player::WheelVolumeCommand};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        window.DoKeyDown(keys[i], Qt::NoModifier);
+        window.DoKeyUp(keys[i]);
+        for (int command = player::WheelBalanceCommand; command <= player::WheelSpeedCommand;
+             ++command) {
+            const bool lit =
+                window.Bar().Button(command)->ShownLook() == widgets::PushControl::Look::Pressed;
+            EXPECT_EQ(lit, command == chosen[i]) << "after key " << i << ", button " << command;
+        }
+    }
+}
+
+// A track handed over that cannot be opened is refused with its reason, shown in the
+// player, and the playing track plays on.
+TEST_F(PlayerWindowTest, AFailedHandOverLeavesThePlayingTrackPlaying) {
+    window.Start(QString::fromLatin1(DemoTrack));
+    player.position = 4000;
+    window.OnTimer();
+    const QString missing = QString::fromStdString(dir.File("missing.cdg"));
+    EXPECT_EQ(window.OnHandOver(missing), QStringLiteral("File not found: ") + missing);
+    EXPECT_TRUE(window.StatusVisible());
+    EXPECT_EQ(window.StatusText(), QStringLiteral("File not found: ") + missing);
+    EXPECT_EQ(window.Transport().GetPlayerState(), engine::StatePlaying);
+    EXPECT_EQ(window.Transport().CurrentFile(), DemoTrack);
+    EXPECT_EQ(window.Transport().GetPlayerPos(), 4000);
+    EXPECT_EQ(window.OnHandOver(QString::fromLatin1(DemoTrack)), QString());
 }
 
 TEST_F(PlayerWindowTest, HeldKeysDoNotRepeatButArrowsDo) {

@@ -120,4 +120,28 @@ TEST(PictureArea, DropsOfferTheFirstPlayableFile) {
     EXPECT_EQ(player::FirstPlayableFile({"/a/notes.txt"}), "");
 }
 
+// On a 1280 x 800 desk the zoom 4 and 5 windows are larger than the screen: they are shrunk
+// to it, so that the control bar along their bottom is whole.
+TEST(WindowPlace, WindowsFitTheFreeAreaOfTheScreen) {
+    const QRect desk(0, 30, 1280, 770);  // a panel along the top
+    struct Case {
+        int zoom;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {1, {471, 261, 338, 307}},
+        {2, {327, 165, 626, 499}},
+        {4, {39, 30, 1202, 770}},
+        {5, {0, 30, 1280, 770}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(player::PlaceWindow(player::WindowSizeFor(c.zoom, 1, 60), desk), c.placed)
+            << c.zoom;
+    }
+    // A window left partly off the screen comes back whole, as near as it can.
+    EXPECT_EQ(player::KeepOnScreen(QRect(-50, 700, 400, 300), desk), QRect(0, 500, 400, 300));
+    EXPECT_EQ(player::KeepOnScreen(QRect(100, 100, 2000, 300), desk), QRect(0, 100, 1280, 300));
+    EXPECT_EQ(player::KeepOnScreen(QRect(100, 100, 400, 300), desk), QRect(100, 100, 400, 300));
+}
+
 }  // namespace

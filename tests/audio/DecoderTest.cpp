@@ -28,7 +28,7 @@ class AudioFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = std::make_unique<testing_support::TempDir>();
-        for (const char* extension : {"mp3", "ogg", "flac", "wav"}) {
+        for (const char* extension : {"mp3", "ogg", "flac", "wav", "mp4"}) {
             ASSERT_TRUE(testing_support::MakeSine(File(extension), 440, 7.3)) << extension;
         }
     }
@@ -41,10 +41,21 @@ protected:
 };
 std::unique_ptr<testing_support::TempDir> AudioFiles::dir_;
 
-TEST_F(AudioFiles, LengthsAreWithin50Milliseconds) {
+// The length is what the decoder gives out, however the container states it: a gapless
+// MP3's encoder delay and padding are no part of it, an MP4's AAC padding is.
+TEST_F(AudioFiles, LengthsAreTheDecodedLengths) {
     audio::AudioEngine engine;
-    for (const char* extension : {"mp3", "ogg", "flac", "wav"}) {
-        EXPECT_NEAR(engine.FileDuration(File(extension)), 7300, 50) << extension;
+    for (const char* extension : {"mp3", "ogg", "flac", "wav", "mp4"}) {
+        auto decoder = audio::SoundDecoder::OpenFile(File(extension), 44100);
+        ASSERT_TRUE(decoder) << extension;
+        const std::int64_t measured = decoder->MeasureFrames();
+        EXPECT_EQ(measured, static_cast<std::int64_t>(DecodeAll(*decoder).size() / 2)) << extension;
+        EXPECT_EQ(engine.FileDuration(File(extension)),
+                  std::llround(static_cast<double>(measured) / 44.1))
+            << extension;
+        if (std::string(extension) != "mp4") {
+            EXPECT_EQ(measured, 7.3 * 44100) << extension;
+        }
     }
 }
 
@@ -52,8 +63,8 @@ TEST_F(AudioFiles, MemoryImagesDecodeLikeTheirFiles) {
     for (const char* extension : {"mp3", "ogg", "flac", "wav"}) {
         auto fromFile = audio::SoundDecoder::OpenFile(File(extension), 44100);
         const Bytes bytes = testing_support::ReadBytes(File(extension));
-        auto fromMemory =
-            audio::SoundDecoder::OpenMemory(std::make_shared<const Bytes>(bytes), 44100);
+        auto fromMemory = audio::SoundDecoder::OpenMemory(
+            std::make_shared<const audio::MemorySound>(bytes), 44100);
         ASSERT_TRUE(fromFile && fromMemory) << extension;
         EXPECT_EQ(fromFile->MeasureFrames(), fromMemory->MeasureFrames()) << extension;
         const std::vector<float> a = DecodeAll(*fromFile);
@@ -104,7 +115,7 @@ TEST(AudioInput, DamagedFilesAreMeasuredAsUnusableOrShorter) {
     EXPECT_LE(engine.FileDuration(dir.File("noise.mp3")), 0);
     EXPECT_LE(engine.FileDuration(dir.File("empty.ogg")), 0);
     EXPECT_LE(engine.FileDuration(dir.File("missing.wav")), 0);
-    EXPECT_FALSE(engine.LoadMemory(std::make_shared<const Bytes>(noise)));
+    EXPECT_FALSE(engine.LoadMemory(std::make_shared<const audio::MemorySound>(noise)));
     // A truncated file still plays what it holds.
     auto decoder = audio::SoundDecoder::OpenFile(dir.File("half.mp3"), 44100);
     ASSERT_TRUE(decoder);
@@ -128,7 +139,8 @@ TEST(AudioInput, StreamsThatChangeChannelsMidwayDecodeWhole) {
     Bytes both = testing_support::ReadBytes(dir.File("stereo.mp3"));
     const Bytes mono = testing_support::ReadBytes(dir.File("mono.mp3"));
     both.insert(both.end(), mono.begin(), mono.end());
-    auto decoder = audio::SoundDecoder::OpenMemory(std::make_shared<const Bytes>(both), 44100);
+    auto decoder =
+        audio::SoundDecoder::OpenMemory(std::make_shared<const audio::MemorySound>(both), 44100);
     ASSERT_TRUE(decoder);
     EXPECT_NEAR(static_cast<double>(DecodeAll(*decoder).size()) / 2 / 44100, 2.0, 0.1);
 }

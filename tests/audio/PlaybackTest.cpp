@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/audio/AudioEngine.h"
@@ -133,7 +135,8 @@ TEST(Playback, PositionStaysWithTheSoundAtEverySpeed) {
         double before, after;  // speed before and after the change at 1.5 s of wall time
         int key;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{30, 30, 0}, Case{-30, 20, 3}, Case{40, -20, -2}}) {
+    // From the source onto the stretcher and back, and changes on the stretcher.
+    for (const Case& c : {Case{0, 30, 0}, Case{30, 0, 0}, Case{-30, 20, 3}, Case{40, -20, -2}}) {
         const std::string heard = dir.File("heard.raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
@@ -218,6 +221,52 @@ TEST(Playback, PositionStaysWithTheSoundAtEverySpeed) {
 }  // namespace
 
 namespace {
+
+// Context switches of this process's threads so far: one for each time a thread slept and
+// woke.
+long Switches() {
+    long total = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.find("ctxt_switches:") != std::string::npos) {
+                total += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return total;
+}
+
+// At rest the engine does not run: the feeder waits to be woken instead of polling, and the
+// device closes a second after the sound stopped (it opens again to play).
+TEST(Playback, AtRestNothingRuns) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing_support::TempDir dir;
+    ASSERT_TRUE(testing_support::MakeSine(dir.File("tone.wav"), 330, 3));
+    audio::AudioEngine engine;
+    ASSERT_TRUE(engine.Initialise());
+    ASSERT_TRUE(engine.LoadFile(dir.File("tone.wav")));
+    engine.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    engine.Pause();
+    const int paused = engine.Position();
+    for (int i = 0; i < 6; ++i) {  // the player's resting tick, four times a second
+        engine.PollEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    const long before = Switches();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LT(Switches() - before, 10);
+
+    engine.Play();  // the device opens again and the sound goes on where it was
+    const auto start = Clock::now();
+    while (engine.Position() < paused + 200 && MsSince(start) < 2000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NEAR(MsSince(start), 200, 150);
+    EXPECT_EQ(engine.Status(), audio::StatusPlaying);
+}
 
 // SDL must not take SIGINT and SIGTERM: a player that ignores them cannot be stopped.
 TEST(Playback, OutputLeavesTheStopSignalsAlone) {

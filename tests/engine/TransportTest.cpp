@@ -133,9 +133,35 @@ TEST_F(TransportTest, OpeningPlaysFromTheStartAndRemembersTheTrack) {
     EXPECT_NE(std::find(player.calls.begin(), player.calls.end(), "Play"), player.calls.end());
     EXPECT_FALSE(transport.Loading());
 
-    transport.OpenTrack(dir.File("missing.cdg"));
-    EXPECT_EQ(transport.CurrentFile(), "");
-    EXPECT_EQ(transport.Media().PackCount(), 0);
+    // A track without sound says so once it plays.
+    testing_support::WriteBytes(dir.File("mute.cdg"), GraphicsStream(300, 1));
+    EXPECT_EQ(transport.OpenTrack(dir.File("mute.cdg")), "");
+    EXPECT_EQ(host.status, "No audio file beside this track: it plays in silence");
+    EXPECT_EQ(transport.Media().totalMs, 1000);
+}
+
+// A file that cannot be opened never throws away what plays: it is loaded on its own, and
+// its message is shown instead.
+TEST_F(TransportTest, AFailedOpenLeavesThePlayingTrackPlaying) {
+    const std::string missing = dir.File("missing.cdg");
+    EXPECT_EQ(transport.OpenTrack(missing), "File not found: " + missing);
+    EXPECT_EQ(host.status, "File not found: " + missing);
+    EXPECT_EQ(transport.CurrentFile(), "");  // nothing played before, nothing now
+
+    transport.OpenTrack(Track(40));
+    At(5000);
+    player.calls.clear();
+    testing_support::WriteBytes(dir.File("notazip.zip"), Bytes(100, 1));
+    EXPECT_EQ(transport.OpenTrack(dir.File("notazip.zip")),
+              dir.File("notazip.zip") + ": Not a zip archive");
+    EXPECT_EQ(host.status, dir.File("notazip.zip") + ": Not a zip archive");
+    EXPECT_TRUE(player.calls.empty());  // neither closed nor replaced
+    EXPECT_EQ(transport.GetPlayerState(), engine::StatePlaying);
+    EXPECT_EQ(transport.CurrentFile(), dir.File("song.cdg"));
+    EXPECT_EQ(store.values["LastPlayed"], dir.File("song.cdg"));
+    EXPECT_FALSE(transport.Loading());
+    At(6000);
+    ExpectScreenAfter(1800);
 }
 
 TEST_F(TransportTest, RewindsRebuildFromTheNearestCheckpoint) {
@@ -194,7 +220,7 @@ TEST_F(TransportTest, JumpsByAnAmountClampAtBothEnds) {
 
 TEST_F(TransportTest, SegmentsPlayOnAsOneTrackAndStopAfterTheLast) {
     engine::TrackMedia media;
-    media.packs.assign(3000, cdg::EmptyPack);
+    media.packs.AppendEmpty(3000);
     for (const auto& [name, length] :
          {std::pair{"a.ogg", 3000}, std::pair{"b.ogg", 4000}, std::pair{"c.ogg", 3000}}) {
         engine::MediaSegment segment;

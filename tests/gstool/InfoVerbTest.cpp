@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "tests/gstool/GstoolRun.h"
 #include "tests/support/Packs.h"
 #include "tests/support/TestFiles.h"
@@ -45,6 +50,51 @@ TEST_F(LoaderVerbs, InfoShowsWhatTheLoaderMade) {
     const ProcessResult missing = Gstool({"info", dir.File("none.bin")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "File not found: " + dir.File("none.bin") + "\n");
+}
+
+// The length of an audio file is what it decodes to, so info, the pack list and the
+// rendered sound agree: 12.000 s of sound as an MP3 (its encoder delay and padding trimmed)
+// is 3600 packs, not the container's 12.04 s.
+TEST_F(LoaderVerbs, AnMp3OfTwelveSecondsIsThirtySixHundredPacks) {
+    ASSERT_TRUE(testing_support::MakeSine(dir.File("twelve.mp3"), 440, 12));
+    testing_support::WriteBytes(dir.File("twelve.cdg"), Bytes(24 * 1000));
+    const ProcessResult info = Gstool({"info", dir.File("twelve.cdg")});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("packs:    3600 (00:12 : 000)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("total:    0:12.000 (12000 ms)"), std::string::npos) << info.out;
+    const ProcessResult render =
+        Gstool({"audio", "render", dir.File("twelve.mp3"), "-o", dir.File("twelve.wav")});
+    ASSERT_EQ(render.exitCode, 0) << render.err;
+    EXPECT_EQ(testing_support::ReadWavSamples(dir.File("twelve.wav")).size(), 2u * 529200);
+}
+
+// Inputs that are no regular file, cannot be read or are no archive are refused at once with
+// the reason, by info and by play alike.
+TEST_F(LoaderVerbs, InputsThatCannotBeReadAreRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(dir.File("fifo.cdg").c_str(), 0600), 0);
+    testing_support::WriteBytes(dir.File("locked.cdg"), Bytes(2400));
+    ::chmod(dir.File("locked.cdg").c_str(), 0);
+    testing_support::WriteBytes(dir.File("text.zip"), Bytes(300, 'x'));
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {dir.File("fifo.cdg"), dir.File("fifo.cdg") + ": Not a regular file"},
+        {dir.File("text.zip"), dir.File("text.zip") + ": Not a zip archive"},
+    };
+    if (::geteuid() != 0) {  // root reads any file
+        cases.push_back({dir.File("locked.cdg"), dir.File("locked.cdg") + ": Permission denied"});
+    }
+    for (const Case& c : cases) {
+        for (const char* verb : {"info", "play"}) {
+            const auto start = std::chrono::steady_clock::now();
+            const ProcessResult result = Gstool({verb, c.path});
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+            EXPECT_EQ(result.exitCode, 1) << verb << " " << c.path;
+            EXPECT_EQ(result.err, c.message + "\n") << verb;
+        }
+    }
 }
 
 TEST_F(LoaderVerbs, RenderFindsTheGraphicsOfAnAudioFile) {

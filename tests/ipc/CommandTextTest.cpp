@@ -102,4 +102,28 @@ TEST(Protocol, RequestLinesCarryTheTopicAndTheEncodedText) {
     }
 }
 
+TEST(Protocol, RepliesSayAcceptedOrRefusedWithTheReason) {
+    const QString reason = QStringLiteral("File not found: /songs/caf\u00E9.cdg");
+    EXPECT_EQ(ipc::RefusalLine(QString()), QByteArray(ipc::RefusedReply));
+    const struct {
+        QByteArray reply;
+        ipc::Answer::Kind kind;
+        QString reason;
+    } cases[] = {
+        {ipc::AcceptedReply, ipc::Answer::Kind::Accepted, ""},
+        {ipc::RefusedReply, ipc::Answer::Kind::Refused, ""},
+        {ipc::RefusalLine(reason), ipc::Answer::Kind::Refused, reason},
+        {ipc::RefusalLine(QString(5000, QLatin1Char('x'))), ipc::Answer::Kind::Refused,
+         QString(ipc::MaxReasonCharacters, QLatin1Char('x'))},
+        {"", ipc::Answer::Kind::None, ""},
+        {"maybe\n", ipc::Answer::Kind::None, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.left(40).toStdString());
+        const ipc::Answer answer = ipc::ParseReply(c.reply);
+        EXPECT_EQ(answer.kind, c.kind);
+        EXPECT_EQ(answer.reason, c.reason);
+    }
+}
+
 }  // namespace

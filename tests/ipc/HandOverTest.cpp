@@ -95,11 +95,31 @@ TEST(HandOver, TheSecondCopyWaitsForAFirstCopyThatIsNotListeningYet) {
     EXPECT_EQ(first.NextLine(), "received:/a.cdg");
 }
 
-TEST(HandOver, WithoutARunningCopyTheHandOverFailsSilentlyWithinItsTime) {
+TEST(HandOver, WithoutARunningCopyTheHandOverFailsWithinItsTime) {
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(ipc::ExecuteDDE(QStringLiteral("/a.cdg"), 300, UniqueTitle()));
+    EXPECT_EQ(ipc::ExecuteDDE(QStringLiteral("/a.cdg"), 300, 300, UniqueTitle()).kind,
+              ipc::Answer::Kind::None);
     EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// The running copy answers only once it has tried the track: one it cannot open is refused
+// with its reason, and it goes on serving.
+TEST(HandOver, ATrackTheFirstCopyCannotOpenIsRefusedWithItsReason) {
+    const QString title = UniqueTitle();
+    Probe first({QStringLiteral("first"), title});
+    ASSERT_EQ(first.NextLine(), "locked");
+    ASSERT_EQ(first.NextLine(), "ready");
+
+    Probe refused({QStringLiteral("second"), title, QStringLiteral("!/songs/gone.cdg")});
+    EXPECT_EQ(refused.NextLine(), "refused:Cannot open /songs/gone.cdg");
+    EXPECT_EQ(refused.ExitCode(), 1);
+    EXPECT_EQ(first.NextLine(), "refusing:!/songs/gone.cdg");
+
+    Probe accepted({QStringLiteral("second"), title, QStringLiteral("/songs/here.cdg")});
+    EXPECT_EQ(accepted.NextLine(), "accepted");
+    EXPECT_EQ(first.NextLine(), "received:/songs/here.cdg");
+    EXPECT_EQ(first.ExitCode(), 0);
 }
 
 // Sends one raw request line and returns the reply line.

@@ -3,10 +3,13 @@
 //
 //   gs_ipc_probe first <title> [listenDelayMs]
 //       Takes the lock ("locked"), waits, listens ("ready"), prints "received:<text>" for the
-//       first text handed over and ends. Ends with 2 ("running") when the lock is taken.
+//       first text handed over and ends. A text that starts with "!" is refused as a track
+//       that cannot be opened ("refusing:<text>"), and the probe goes on listening. Ends
+//       with 2 ("running") when the lock is taken.
 //   gs_ipc_probe second <title> [arguments...]
-//       Finds the lock taken and hands its argument text over: prints "accepted" or
-//       "failed". Ends with 2 ("first") when no other copy holds the lock.
+//       Finds the lock taken and hands its argument text over: prints "accepted",
+//       "refused:<reason>" or "failed" (no answer). Ends with 2 ("first") when no other copy
+//       holds the lock.
 
 #include <cstdio>
 
@@ -40,6 +43,13 @@ int RunFirst(const QString& title, int listenDelayMs) {
         Print("no server");
         return 3;
     }
+    server.SetHandler([](const QString& text) {
+        if (text.startsWith(QLatin1Char('!'))) {
+            Print(QStringLiteral("refusing:") + text);
+            return QStringLiteral("Cannot open ") + text.mid(1);
+        }
+        return QString();
+    });
     QObject::connect(&server, &ipc::CommandServer::CommandReceived, [](const QString& text) {
         Print(QStringLiteral("received:") + text);
         QCoreApplication::quit();
@@ -55,9 +65,20 @@ int RunSecond(const QString& title, const QStringList& arguments) {
         Print("first");
         return 2;
     }
-    const bool accepted = ipc::ExecuteDDE(ipc::GetCommandLineArg(arguments), 3000, title);
-    Print(accepted ? "accepted" : "failed");
-    return accepted ? 0 : 1;
+    const ipc::Answer answer =
+        ipc::ExecuteDDE(ipc::GetCommandLineArg(arguments), 3000, 30000, title);
+    switch (answer.kind) {
+        case ipc::Answer::Kind::Accepted:
+            Print(QStringLiteral("accepted"));
+            return 0;
+        case ipc::Answer::Kind::Refused:
+            Print(QStringLiteral("refused:") + answer.reason);
+            return 1;
+        case ipc::Answer::Kind::None:
+            break;
+    }
+    Print(QStringLiteral("failed"));
+    return 1;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -104,6 +105,35 @@ TEST_F(SettingsTest, KeepsKeysSortedAndDropsEmptyValues) {
     ini.SetSetting("AudioSave", "");
     ini.SaveSettings();
     EXPECT_EQ(SavedData(), "a\t1\r\nb\ttwo\r\nc\t3\r\n");
+}
+
+// Code built with the sanitizers runs several times slower; timings allow for it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int SlowerUnderSanitizers = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int SlowerUnderSanitizers = 10;
+#else
+constexpr int SlowerUnderSanitizers = 1;
+#endif
+#else
+constexpr int SlowerUnderSanitizers = 1;
+#endif
+
+// A settings file grown large (by hand, or by another program) still loads at once: the
+// time follows the file's length, not its square (a quadratic load took minutes).
+TEST_F(SettingsTest, AHundredThousandKeysLoadInUnderASecond) {
+    std::string text;
+    for (int i = 99999; i >= 0; --i)  // in reverse order, the worst case for a sorted insert
+        text += "key" + std::to_string(i) + "\t" + std::to_string(i) + "\r\n";
+    WriteData(text);
+    const auto start = std::chrono::steady_clock::now();
+    ini.LoadSettings("player");
+    const auto loaded = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(loaded, std::chrono::seconds(1) * SlowerUnderSanitizers);
+    EXPECT_EQ(ini.Entries().size(), 100000u);
+    EXPECT_EQ(ini.GetSetting("KEY12345", ""), "12345");
+    EXPECT_EQ(ini.Entries().begin()->first, "key0");
 }
 
 TEST_F(SettingsTest, TakesOverTheSharedSectionOnlyWhenTheDataFileIsEmpty) {

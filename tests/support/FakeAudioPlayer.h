@@ -36,13 +36,17 @@ public:
         const auto found = fileDurations.find(path);
         return found == fileDurations.end() ? 0 : found->second;
     }
+    int MemoryDuration(const audio::SoundBytes& bytes) override {
+        Log("MemoryDuration " + std::to_string(bytes ? bytes->Size() : 0));
+        return memoryDuration ? memoryDuration(bytes) : WavImageMs(bytes);
+    }
     bool LoadFile(const std::string& path) override {
         Log("LoadFile " + path);
         loaded_ = FileDuration(path);
         return Loaded();
     }
     bool LoadMemory(audio::SoundBytes bytes) override {
-        Log("LoadMemory " + std::to_string(bytes ? bytes->size() : 0));
+        Log("LoadMemory " + std::to_string(bytes ? bytes->Size() : 0));
         loaded_ = memoryDuration ? memoryDuration(bytes) : WavImageMs(bytes);
         return Loaded();
     }
@@ -95,10 +99,11 @@ private:
     bool Loaded() const { return loaded_ > 0; }
     // The length of a 44100 Hz 16-bit stereo WAV image from its data size field.
     static int WavImageMs(const audio::SoundBytes& bytes) {
-        if (!bytes || bytes->size() < 46 || (*bytes)[0] != 'R') {
+        std::uint8_t first[1] = {0};
+        if (!bytes || bytes->Size() < 46 || bytes->ReadAt(0, first) != 1 || first[0] != 'R') {
             return 0;
         }
-        const std::uint64_t audioBytes = bytes->size() - 46;
+        const std::uint64_t audioBytes = bytes->Size() - 46;
         return static_cast<int>(audioBytes * 1000 / 176400);
     }
 

@@ -33,8 +33,7 @@ int RunInfoCommand(const VerbArguments& args) {
     const std::string path = engine::NormaliseTrackPath(parsed.Positional().front());
     audio::AudioEngine player;
     engine::TrackMedia media;
-    bool speedHold = false;
-    engine::TrackLoader loader(player, media, speedHold);
+    engine::TrackLoader loader(player, media);
     const std::string message = loader.AddMedia(path);
     if (!message.empty()) {
         throw cdg::Refused(message);
@@ -51,9 +50,14 @@ int RunInfoCommand(const VerbArguments& args) {
                   << "  length " << Clock(segment.lengthMs) << "  ";
         if (segment.kind == engine::FileSegment) {
             std::cout << segment.path << "\n";
+        } else if (const std::string name = segment.data->Name(); !name.empty()) {
+            std::cout << name << ", " << segment.data->Size() << " bytes\n";
         } else {
-            std::cout << segment.data->size() << " bytes in memory\n";
+            std::cout << "silence\n";
         }
+    }
+    if (!loader.Notice().empty()) {
+        std::cout << "note:     " << loader.Notice() << "\n";
     }
     std::cout << "total:    " << Clock(media.totalMs) << " (" << media.totalMs << " ms)\n";
     return ExitOk;

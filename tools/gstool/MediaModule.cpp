@@ -20,12 +20,14 @@ namespace {
 std::vector<cdg::Pack> LoadTrackPacks(const std::string& track) {
     audio::AudioEngine player;  // measures the audio; plays nothing
     engine::TrackMedia media;
-    bool speedHold = false;
-    engine::TrackLoader loader(player, media, speedHold);
+    engine::TrackLoader loader(player, media);
     const std::string message = loader.AddMedia(track);
     if (!message.empty())
         throw cdg::Refused(message);
-    return std::move(media.packs);
+    std::vector<cdg::Pack> packs(static_cast<std::size_t>(media.PackCount()));
+    for (std::size_t i = 0; i < packs.size(); ++i)
+        packs[i] = media.packs.At(static_cast<std::int64_t>(i));
+    return packs;
 }
 
 const MediaModule Module{RunInfoCommand, RunPlayCommand,   RunAudioCommand,

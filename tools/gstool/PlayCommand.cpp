@@ -11,6 +11,7 @@
 #include "cdg/Refused.h"
 #include "cdg/Renderer.h"
 #include "platform/audio/AudioEngine.h"
+#include "player/engine/TrackLoader.h"
 #include "player/engine/TrackPaths.h"
 #include "player/engine/Transport.h"
 #include "tools/gstool/Arguments.h"
@@ -74,18 +75,21 @@ int RunPlayCommand(const VerbArguments& args) {
     }
     const std::string frames = parsed.Value("--frames").value_or("");
     const std::string track = engine::NormaliseTrackPath(parsed.Positional().front());
-    if (engine::FileKind(track) != "FILE") {
-        throw cdg::Refused("File not found: " + track);
+    if (track.empty()) {
+        throw cdg::Refused("File not found: ");
     }
-    if (!engine::IsKaraokeFile(track) && !engine::IsAudioFile(track)) {
-        throw cdg::Refused("Invalid file format");
+    // Loaded before the sound system starts: a refused track is refused on any machine.
+    audio::AudioEngine player;
+    engine::TrackMedia media;
+    engine::TrackLoader loader(player, media);
+    if (const std::string message = loader.AddMedia(track); !message.empty()) {
+        throw cdg::Refused(message);
     }
     if (!frames.empty()) {
         std::error_code error;
         std::filesystem::create_directories(frames, error);
     }
 
-    audio::AudioEngine player;
     if (player.DeviceCount() == 0) {
         throw cdg::Refused("No audio device/speakers detected/connected.");
     }
@@ -103,9 +107,9 @@ int RunPlayCommand(const VerbArguments& args) {
     if (const auto volume = parsed.Value("--volume")) {
         transport.SetVolume(Arguments::ParseNumber("--volume", *volume), true);
     }
-    transport.OpenTrack(track);
-    if (transport.CurrentFile().empty()) {
-        throw cdg::Refused("Invalid file format");
+    transport.OpenMedia(std::move(media), track);
+    if (!loader.Notice().empty()) {
+        std::cout << "  " << loader.Notice() << "\n";
     }
     std::cout << track << ": " << transport.Media().PackCount() << " packs, "
               << Clock3(transport.Media().totalMs) << "\n";
