@@ -148,8 +148,7 @@ engine::TrackMedia LoadTrack(const std::string& track) {
     cdg::CheckInputFile(track);
     audio::AudioEngine player;  // measures the audio; plays nothing
     engine::TrackMedia media;
-    bool speedHold = false;
-    engine::TrackLoader loader(player, media, speedHold);
+    engine::TrackLoader loader(player, media);
     const std::string message = loader.AddMedia(track);
     if (!message.empty()) {
         throw cdg::Refused(message);

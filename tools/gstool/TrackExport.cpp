@@ -31,7 +31,7 @@ public:
         const bool any = last > decoded_;
         while (decoded_ < last) {
             decoder_.ShowCode(static_cast<std::int32_t>(decoded_ + 1),
-                              media_.packs[static_cast<std::size_t>(decoded_)]);
+                              media_.packs.At(decoded_));
             ++decoded_;
         }
         return any;
