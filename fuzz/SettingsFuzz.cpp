@@ -6,7 +6,7 @@
 
 #include "fuzz/FuzzFiles.h"
 #include "player/shell/Ini.h"
-#include "player/shell/SharedProfile.h"
+#include "common/SharedProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kept(again) != kept(store)) {
         std::abort();
     }
-    shell::GetClassicValue(QStringLiteral("showFile"), QString());
+    common::GetClassicValue(QStringLiteral("showFile"), QString());
     return 0;
 }

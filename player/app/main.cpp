@@ -14,7 +14,7 @@
 #include "player/app/StartUp.h"
 #include "player/app/frmMain.h"
 #include "player/shell/Ini.h"
-#include "player/shell/SettingsPaths.h"
+#include "common/SettingsPaths.h"
 #include "player/ui/artwork/Artwork.h"
 
 int main(int argc, char* argv[]) {
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     ipc::CommandServer server;
     server.Listen();
     QDir::setCurrent(QApplication::applicationDirPath());
-    shell::CreateSettingsFolder();  // a failure shows when the settings are saved
+    common::CreateSettingsFolder();  // a failure shows when the settings are saved
 
     shell::clsINI settings([](const QString& title, const QString& text) {
         player::ShowMessageBox(text, QMessageBox::Warning, title);

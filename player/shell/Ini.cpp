@@ -4,10 +4,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "player/shell/FileIO.h"
-#include "player/shell/SettingsPaths.h"
+#include "common/FileIO.h"
+#include "common/SettingsPaths.h"
 
 namespace shell {
+
+using common::clsFileIO;
+using common::FileIOError;
+using common::MakeAbsolutePath;
+using common::MakeRelativePath;
+using common::SettingsFolder;
+using common::TextEncoding;
 
 namespace {
 

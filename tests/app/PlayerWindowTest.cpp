@@ -15,7 +15,7 @@
 #include "player/app/frmMain.h"
 #include "player/app/frmOptions.h"
 #include "player/shell/Ini.h"
-#include "player/shell/SettingsPaths.h"
+#include "common/SettingsPaths.h"
 #include "tests/support/FakeAudioPlayer.h"
 #include "tests/support/TestFiles.h"
 #include "widgets/controls/ctlPicBtn.h"
@@ -30,7 +30,7 @@ class PlayerWindowTest : public ::testing::Test {
 protected:
     PlayerWindowTest() {
         setenv("APPDATA", dir.Path().c_str(), 1);
-        shell::CreateSettingsFolder();
+        common::CreateSettingsFolder();
         settings.LoadSettings("player");
         player.fileDurations[DemoTrack] = 0;
     }

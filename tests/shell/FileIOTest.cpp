@@ -7,12 +7,12 @@
 #include <csignal>
 #include <filesystem>
 
-#include "player/shell/FileIO.h"
+#include "common/FileIO.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
-using shell::clsFileIO;
+using common::clsFileIO;
 using testing_support::Bytes;
 
 QByteArray Raw(std::initializer_list<int> bytes) {
@@ -56,7 +56,7 @@ TEST(FileIO, ReadsEveryEncodingAndFixesLineEndsOnRequest) {
     try {
         clsFileIO::FileRead(QString::fromStdString(dir.File("odd.txt")), false);
         ADD_FAILURE() << "a big-endian file of odd length must raise";
-    } catch (const shell::FileIOError& error) {
+    } catch (const common::FileIOError& error) {
         EXPECT_EQ(error.Source(), "FileRead");
     }
 }
@@ -82,15 +82,15 @@ TEST(FileIO, Utf8ChecksAndConversions) {
     EXPECT_EQ(clsFileIO::ToUTF8(QString(QChar(0xE9))), Raw({0xC3, 0xA9}));
     EXPECT_EQ(clsFileIO::FromUnicode(QString(QChar(0xE9))), Raw({0xE9}));
     EXPECT_EQ(clsFileIO::FromUnicode(QString(QChar(0x20AC))), Raw({0xAC}));
-    EXPECT_THROW(clsFileIO::ToUTF8(QString()), shell::FileIOError);
-    EXPECT_THROW(clsFileIO::FromUTF8(Raw({0xEF, 0xBB, 0xBF}), 3), shell::FileIOError);
+    EXPECT_THROW(clsFileIO::ToUTF8(QString()), common::FileIOError);
+    EXPECT_THROW(clsFileIO::FromUTF8(Raw({0xEF, 0xBB, 0xBF}), 3), common::FileIOError);
 }
 
 TEST(FileIO, LineReaderAndWriter) {
     testing_support::TempDir dir;
     const QString path = QString::fromStdString(dir.File("lines.txt"));
     clsFileIO writer;
-    ASSERT_EQ(writer.WriteOpen(path, shell::TextEncoding::Utf8), QString());
+    ASSERT_EQ(writer.WriteOpen(path, common::TextEncoding::Utf8), QString());
     writer.WriteLine(QStringLiteral("a"));
     writer.WriteLine(QStringLiteral("b"));
     writer.WriteData(QString());
@@ -107,11 +107,11 @@ TEST(FileIO, LineReaderAndWriter) {
     EXPECT_THROW(reader.ReadLine(), std::out_of_range);
 
     clsFileIO failed;
-    EXPECT_EQ(failed.WriteOpen(QString(), shell::TextEncoding::Utf8),
+    EXPECT_EQ(failed.WriteOpen(QString(), common::TextEncoding::Utf8),
               QStringLiteral("Filename is empty"));
     EXPECT_EQ(failed.WriteHandle(), -1);
     EXPECT_NE(failed.WriteOpen(QString::fromStdString(dir.File("no/such/folder/x.txt")),
-                               shell::TextEncoding::Utf8),
+                               common::TextEncoding::Utf8),
               QString());
     failed.WriteData(QStringLiteral("x"));  // nothing written, nothing raised
     EXPECT_EQ(failed.WriteClose(), QString());
@@ -130,7 +130,7 @@ TEST(FileIO, AFailingWriteLeavesTheOldFileWhole) {
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     clsFileIO writer;
-    ASSERT_EQ(writer.WriteOpen(path, shell::TextEncoding::Utf8), QString());
+    ASSERT_EQ(writer.WriteOpen(path, common::TextEncoding::Utf8), QString());
     writer.WriteData(QString(5000, QLatin1Char('n')));
     const QString error = writer.WriteClose();
     setrlimit(RLIMIT_FSIZE, &old);

@@ -10,8 +10,8 @@
 #include "player/engine/Transport.h"
 #include "player/engine/TransportHost.h"
 #include "player/shell/Ini.h"
-#include "player/shell/SettingsPaths.h"
-#include "player/shell/SharedProfile.h"
+#include "common/SettingsPaths.h"
+#include "common/SharedProfile.h"
 #include "tests/support/FakeAudioPlayer.h"
 #include "tests/support/TestFiles.h"
 
@@ -35,7 +35,7 @@ protected:
             oldAppData_ = old;
         hadAppData_ = old != nullptr;
         setenv("APPDATA", dir.Path().c_str(), 1);
-        shell::CreateSettingsFolder();
+        common::CreateSettingsFolder();
     }
     ~SettingsTest() override {
         if (hadAppData_) {
@@ -66,7 +66,7 @@ private:
 };
 
 TEST_F(SettingsTest, SettingsFolderFollowsTheEnvironment) {
-    EXPECT_EQ(shell::SettingsFolder().toStdString(), Folder());
+    EXPECT_EQ(common::SettingsFolder().toStdString(), Folder());
     EXPECT_TRUE(std::filesystem::is_directory(Folder()));
 }
 
@@ -170,7 +170,7 @@ TEST_F(SettingsTest, PathsInsideTheSettingsFolderAreStoredRelative) {
     EXPECT_EQ(ini.GetSettingRelative("none", "d.png"), Folder() + "d.png");
     EXPECT_EQ(ini.GetSettingRelative("none", ""), "");
     // Letter case counts on this system: another folder is not ours.
-    EXPECT_EQ(shell::MakeRelativePath(QStringLiteral("/s/data.ini"), QStringLiteral("/S/x.png")),
+    EXPECT_EQ(common::MakeRelativePath(QStringLiteral("/s/data.ini"), QStringLiteral("/S/x.png")),
               QStringLiteral("/S/x.png"));
 }
 
@@ -192,20 +192,20 @@ TEST_F(SettingsTest, SharedProfileKeepsEverythingElse) {
     WriteShared(
         "; made by hand\r\n[Classic]\r\npicFile = "
         "/p/a.png\r\nwavFile=\"/w/b.wav\"\r\n\r\n[Player]\r\nPlayerPath=/x\r\n");
-    EXPECT_EQ(shell::GetClassicValue(QStringLiteral("PICFILE"), QString()),
+    EXPECT_EQ(common::GetClassicValue(QStringLiteral("PICFILE"), QString()),
               QStringLiteral("/p/a.png"));
-    EXPECT_EQ(shell::GetClassicValue(QStringLiteral("wavFile"), QString()),
+    EXPECT_EQ(common::GetClassicValue(QStringLiteral("wavFile"), QString()),
               QStringLiteral("/w/b.wav"));
     EXPECT_EQ(
-        shell::GetProfileValue(QStringLiteral("player"), QStringLiteral("PlayerPath"), QString()),
+        common::GetProfileValue(QStringLiteral("player"), QStringLiteral("PlayerPath"), QString()),
         QStringLiteral("/x"));
-    EXPECT_EQ(shell::GetClassicValue(QStringLiteral("none"), QStringLiteral("d")),
+    EXPECT_EQ(common::GetClassicValue(QStringLiteral("none"), QStringLiteral("d")),
               QStringLiteral("d"));
 
-    ASSERT_TRUE(shell::PutClassicValue(QStringLiteral("picFile"), QStringLiteral("/p/c.png")));
-    ASSERT_TRUE(shell::PutClassicValue(QStringLiteral("seqFile"), QStringLiteral("/s.seq")));
+    ASSERT_TRUE(common::PutClassicValue(QStringLiteral("picFile"), QStringLiteral("/p/c.png")));
+    ASSERT_TRUE(common::PutClassicValue(QStringLiteral("seqFile"), QStringLiteral("/s.seq")));
     ASSERT_TRUE(
-        shell::PutProfileValue(QStringLiteral("New"), QStringLiteral("k"), QStringLiteral("v")));
+        common::PutProfileValue(QStringLiteral("New"), QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_EQ(
         TextOf(testing_support::ReadBytes(Folder() + "gs.ini")),
         "; made by "
@@ -213,8 +213,8 @@ TEST_F(SettingsTest, SharedProfileKeepsEverythingElse) {
         "[Player]\r\nPlayerPath=/x\r\n[New]\r\nk=v\r\n");
 
     const QString longValue(300, QLatin1Char('v'));
-    ASSERT_TRUE(shell::PutClassicValue(QStringLiteral("long"), longValue));
-    EXPECT_EQ(shell::GetClassicValue(QStringLiteral("long"), QString()), longValue.left(254));
+    ASSERT_TRUE(common::PutClassicValue(QStringLiteral("long"), longValue));
+    EXPECT_EQ(common::GetClassicValue(QStringLiteral("long"), QString()), longValue.left(254));
 }
 
 class NullHost final : public engine::TransportHost {

@@ -1,4 +1,4 @@
-#include "player/shell/FileIO.h"
+#include "common/FileIO.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 
 #include "cdg/ReplacingFile.h"
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -229,4 +229,4 @@ QString SystemErrorText(int errorNumber) {
     return text;
 }
 
-}  // namespace shell
+}  // namespace common

@@ -14,7 +14,7 @@ namespace cdg {
 class ReplacingFile;
 }
 
-namespace shell {
+namespace common {
 
 // A failed conversion or an unreadable encoding: `source` names the operation that raised it.
 class FileIOError : public std::runtime_error {
@@ -80,4 +80,4 @@ private:
 // The system's message for an error number; for access denied followed by its causes.
 QString SystemErrorText(int errorNumber);
 
-}  // namespace shell
+}  // namespace common

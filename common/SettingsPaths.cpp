@@ -1,8 +1,8 @@
-#include "player/shell/SettingsPaths.h"
+#include "common/SettingsPaths.h"
 
 #include <QDir>
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -55,4 +55,4 @@ QString MakeAbsolutePath(const QString& baseFile, const QString& path) {
     return FolderOf(baseFile) + QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-}  // namespace shell
+}  // namespace common

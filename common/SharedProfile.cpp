@@ -1,12 +1,12 @@
-#include "player/shell/SharedProfile.h"
+#include "common/SharedProfile.h"
 
 #include <QStringList>
 #include <optional>
 
-#include "player/shell/FileIO.h"
-#include "player/shell/SettingsPaths.h"
+#include "common/FileIO.h"
+#include "common/SettingsPaths.h"
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -122,4 +122,4 @@ bool PutClassicValue(const QString& key, const QString& value) {
     return PutProfileValue(QStringLiteral("Classic"), key, value);
 }
 
-}  // namespace shell
+}  // namespace common

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 // `$APPDATA/Glowsmith/` when APPDATA is set, else `$XDG_CONFIG_HOME/Glowsmith/`, else
 // `~/.config/Glowsmith/`; always ends in a slash.
@@ -19,4 +19,4 @@ QString MakeRelativePath(const QString& baseFile, const QString& path);
 // on another system read as slashes.
 QString MakeAbsolutePath(const QString& baseFile, const QString& path);
 
-}  // namespace shell
+}  // namespace common

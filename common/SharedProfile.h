@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 inline constexpr int MaxProfileValueLength = 254;
 
@@ -22,4 +22,4 @@ bool PutProfileValue(const QString& section, const QString& key, const QString& 
 QString GetClassicValue(const QString& key, const QString& fallback);
 bool PutClassicValue(const QString& key, const QString& value);
 
-}  // namespace shell
+}  // namespace common
