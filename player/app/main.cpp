@@ -5,6 +5,8 @@
 #include <QDir>
 #include <cstdio>
 
+#include "common/SettingsPaths.h"
+#include "common/SharedProfile.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/ipc/CommandClient.h"
 #include "platform/ipc/CommandServer.h"
@@ -14,7 +16,6 @@
 #include "player/app/StartUp.h"
 #include "player/app/frmMain.h"
 #include "player/shell/Ini.h"
-#include "common/SettingsPaths.h"
 #include "player/ui/artwork/Artwork.h"
 
 int main(int argc, char* argv[]) {
@@ -78,5 +79,8 @@ int main(int argc, char* argv[]) {
     // The start-up's own save (PlayerPath) comes once the window answers hand-overs, so that
     // the warning of a settings folder that cannot be written holds nobody up.
     settings.SaveSettings();
+    // The authoring program starts the player from where it was last started.
+    common::PutProfileValue(QStringLiteral("Player"), QStringLiteral("PlayerPath"),
+                            QApplication::applicationFilePath());
     return quitting ? 0 : QApplication::exec();
 }

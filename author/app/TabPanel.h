@@ -1,0 +1,24 @@
+#pragma once
+// One work area of the main window: a borderless frame stacked with the others in the same
+// place, shown when its tab is selected.
+
+#include "widgets/controls/ctlFrame.h"
+
+namespace author {
+
+class AuthorShell;
+
+class TabPanel : public widgets::ctlFrame {
+    Q_OBJECT
+
+public:
+    TabPanel(AuthorShell& shell, QWidget* parent);
+
+    // Before the window closes: anything the tab keeps in the settings.
+    virtual void SaveState() {}
+
+protected:
+    AuthorShell& shell_;
+};
+
+}  // namespace author

@@ -1,0 +1,241 @@
+#include "author/app/frmMain.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include "author/app/FileDialogs.h"
+#include "author/app/PlayerLauncher.h"
+#include "author/app/sequence/SequencePanel.h"
+#include "author/app/slides/SlidesPanel.h"
+#include "author/app/tools/ToolsPanel.h"
+#include "author/app/tracks/TracksPanel.h"
+#include "timeedit/TimeEditCalls.h"
+#include "widgets/components/ComponentRegistry.h"
+#include "widgets/controls/Twips.h"
+#include "widgets/controls/ctlBtn.h"
+#include "widgets/controls/ctlTabs.h"
+
+namespace author {
+namespace {
+
+// The window is 11070 x 6630 twips.
+constexpr int WindowWidth = 738;
+constexpr int WindowHeight = 442;
+constexpr int TabWidth = 75;
+constexpr int TabHeight = 50;
+constexpr int Margin = 6;
+constexpr int ButtonHeight = 52;
+
+struct TabInfo {
+    const char* caption;
+    const char* tip;
+    const char* name;
+};
+constexpr TabInfo TabTable[] = {
+    {"Slides", "Create a custom slide show from a series of images", "SLIDES"},
+    {"Sequence", "Create a sequence of slide shows, or replace parts of a CD+G track", "SEQUENCE"},
+    {"Tracks", "CD+G track analyser and colour palette editor", "TRACKS"},
+    {"Tools", "CD+G file conversion and compatibility with MTU software", "TOOLS"},
+};
+
+QFont TabFont(bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+widgets::ctlBtn* FixedButton(QWidget* parent, const QString& caption, const QString& tip,
+                             const QString& picture) {
+    auto* button = new widgets::ctlBtn(parent);
+    button->SetCaption(caption);
+    button->setToolTip(tip);
+    button->SetPicture(QIcon(picture), QSize(24, 24));
+    button->SetPicturePosition(widgets::ctlBtn::PictureAbove);
+    return button;
+}
+
+}  // namespace
+
+QString MainWindowCaption(int major, int minor, int revision) {
+    return QStringLiteral("%1 %2.%3.%4")
+        .arg(QString::fromLatin1(ProgramTitle))
+        .arg(major)
+        .arg(minor)
+        .arg(revision, 2, 10, QLatin1Char('0'));
+}
+
+frmMain::frmMain(AppFolders folders)
+    : folders_(std::move(folders)), settings_(AuthorSettings::Read(folders_.program)) {
+    setWindowTitle(MainWindowCaption(GS_VERSION_MAJOR, GS_VERSION_MINOR, GS_VERSION_PATCH));
+    setWindowIcon(QIcon(QStringLiteral(":/author/gsauthor.svg")));
+    setFixedSize(WindowWidth, WindowHeight);
+    // No maximise button: the window keeps its size.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    KTabs_ = new widgets::ctlTabs(this);
+    KTabs_->SetTabs(4);
+    KTabs_->SetStyle(5);
+    KTabs_->SetTabsWidth(TabWidth);
+    KTabs_->SetTabsHeight(TabHeight);
+    KTabs_->SetTabFont(TabFont(false));
+    KTabs_->SetTabFontActive(TabFont(true));
+    for (int tab = 1; tab <= 4; ++tab) {
+        KTabs_->SetCaption(tab, QString::fromLatin1(TabTable[tab - 1].caption));
+        KTabs_->SetTabTip(tab, QString::fromLatin1(TabTable[tab - 1].tip));
+    }
+    KTabs_->setGeometry(Margin, Margin, WindowWidth - 2 * Margin, WindowHeight - 2 * Margin);
+
+    slides_ = new SlidesPanel(*this, KTabs_);
+    sequence_ = new SequencePanel(*this, KTabs_);
+    tracks_ = new TracksPanel(*this, KTabs_);
+    tools_ = new ToolsPanel(*this, KTabs_);
+    panels_ = {slides_, sequence_, tracks_, tools_};
+    const QRect page = KTabs_->Places().page.adjusted(3, 3, -3, -3);
+    for (TabPanel* panel : panels_) {
+        panel->setGeometry(page);
+    }
+
+    // The fixed buttons, under the tabs on the right.
+    const int buttonsLeft = WindowWidth - Margin - TabWidth;
+    const int firstTop = Margin + 4 * TabHeight + 16;
+    playerButton_ =
+        FixedButton(this, QStringLiteral("Player"), QStringLiteral("Launch the Glowsmith Player"),
+                    QStringLiteral(":/author/player.svg"));
+    helpButton_ =
+        FixedButton(this, QStringLiteral("Help"), QStringLiteral("Display Glowsmith Classic Help"),
+                    QStringLiteral(":/author/help.svg"));
+    exitButton_ = FixedButton(this, QString(), QStringLiteral("Exit to Windows"),
+                              QStringLiteral(":/author/exit.svg"));
+    int top = firstTop;
+    for (widgets::ctlBtn* button : {playerButton_, helpButton_, exitButton_}) {
+        button->setGeometry(buttonsLeft, top, TabWidth, ButtonHeight);
+        top += ButtonHeight + 8;
+    }
+    connect(playerButton_, &widgets::ctlBtn::Click, this, [this] { LaunchPlayer(QString()); });
+    connect(helpButton_, &widgets::ctlBtn::Click, this, [this] { ShowHelp(folders_.help); });
+    connect(exitButton_, &widgets::ctlBtn::Click, this, &QWidget::close);
+    connect(KTabs_, &widgets::ctlTabs::TabClick, this, [this] { ShowSelectedPanel(); });
+
+    KTabs_->SetSelectedTab(1);
+    ShowSelectedPanel();
+}
+
+frmMain::~frmMain() = default;
+
+widgets::ctlBtn* frmMain::Button(int index) const {
+    switch (index) {
+        case 7:
+            return playerButton_;
+        case 6:
+            return helpButton_;
+        case 3:
+            return exitButton_;
+        default:
+            return nullptr;
+    }
+}
+
+void frmMain::ShowSelectedPanel() {
+    const int selected = KTabs_->SelectedTab();
+    for (int tab = 1; tab <= 4; ++tab) {
+        Panel(tab)->setVisible(tab == selected);
+    }
+}
+
+void frmMain::SwitchTab(const QString& name) {
+    for (int tab = 1; tab <= 4; ++tab) {
+        if (name.compare(QString::fromLatin1(TabTable[tab - 1].name), Qt::CaseInsensitive) == 0) {
+            KTabs_->SetSelectedTab(tab);
+        }
+    }
+    ShowSelectedPanel();
+}
+
+QString frmMain::ShowFileDialog(const QString& mode, const QString& filter, const QString& title,
+                                const QString& startName, int filterIndex) {
+    return author::ShowFileDialog(this, mode, filter, title, startName, filterIndex);
+}
+
+std::int64_t frmMain::ChooseColour(cdg::ColourValue colour, bool cdgMode) {
+    return author::ChooseColour(this, colour, cdgMode, slides_->CurrentPalette());
+}
+
+QString frmMain::BrowseForFolder(const QString& title, const QString& startFolder) {
+    return author::BrowseForFolder(this, title, startFolder);
+}
+
+void frmMain::LaunchPlayer(const QString& file) {
+    author::LaunchPlayer(this, folders_.program, file);
+}
+
+QWidget* frmMain::CreateTimeEdit(QWidget* parent) {
+    const components::ComponentRegistry::Created made =
+        components::ComponentRegistry::Instance().Create(QString::fromLatin1(timeedit::kClassName),
+                                                         parent);
+    if (made.widget != nullptr) {
+        return made.widget;
+    }
+    timeEditError_ = made.error;
+    // A stand-in of the control's size, so the tab keeps its layout.
+    auto* standIn = new QLabel(QStringLiteral("--:--:---"), parent);
+    standIn->setAlignment(Qt::AlignCenter);
+    standIn->setEnabled(false);
+    standIn->setFixedSize(103, 19);
+    return standIn;
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!timeEditChecked_) {
+        timeEditChecked_ = true;
+        QTimer::singleShot(0, this, &frmMain::CheckTimeEdit);
+    }
+}
+
+void frmMain::CheckTimeEdit() {
+    if (!timeEditError_.isEmpty()) {
+        QMessageBox::warning(
+            this, QString::fromLatin1(ProgramTitle),
+            timeEditError_ + QStringLiteral("\n\nTimes cannot be entered until the time "
+                                            "control library is installed."));
+    }
+}
+
+void frmMain::EditPaletteInTracks(const Colours16& colours) {
+    tracks_->ShowSlidePalette(colours);
+    SwitchTab(QStringLiteral("TRACKS"));
+}
+
+void frmMain::ApplyPaletteToSlides(const Colours16& colours) {
+    slides_->ApplyPalette(colours);
+    SwitchTab(QStringLiteral("SLIDES"));
+}
+
+cdg::PaletteList frmMain::TrackPalettes() const {
+    return tracks_->Palettes();
+}
+
+void frmMain::SaveSettings() {
+    if (settingsSaved_) {
+        return;
+    }
+    settingsSaved_ = true;
+    for (TabPanel* panel : panels_) {
+        panel->SaveState();
+    }
+    settings_.Write();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    SaveSettings();
+    event->accept();
+}
+
+}  // namespace author
