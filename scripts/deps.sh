@@ -23,6 +23,8 @@ packages=(
   clang libclang-rt-14-dev
   # screenshots of the real windows
   xvfb x11-utils xdotool
+  # the player on a session bus of its own (media keys), the installed tree's desktop files
+  dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev
 )
 
 missing=()

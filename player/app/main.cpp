@@ -15,6 +15,7 @@
 #include "player/app/MessageBox.h"
 #include "player/app/StartUp.h"
 #include "player/app/frmMain.h"
+#include "player/app/mpris/MprisService.h"
 #include "player/shell/Ini.h"
 #include "player/ui/artwork/Artwork.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
         window.close();
         QApplication::exit(0);  // every event loop ends, a message box's too
     });
+    player::MprisService mpris(window);  // the desktop's media keys and panels
     window.Start(track);
     // The start-up's own save (PlayerPath) comes once the window answers hand-overs, so that
     // the warning of a settings folder that cannot be written holds nobody up.
