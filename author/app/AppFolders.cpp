@@ -2,21 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
+#include "common/InstallLayout.h"
 #include "common/SettingsPaths.h"
 
 namespace author {
 
 QString SharedDataFolder(const QString& programFolder, const QString& name) {
-    const QString beside = programFolder + name + QLatin1Char('/');
-    if (QFileInfo(beside).isDir()) {
-        return beside;
-    }
-    const QString installed =
-        QDir::cleanPath(programFolder + QStringLiteral("../share/glowsmith/") + name) +
-        QLatin1Char('/');
-    return QFileInfo(installed).isDir() ? installed : beside;
+    const std::filesystem::path folder = common::SharedDataFolder(
+        QFile::encodeName(programFolder).toStdString(), name.toStdString());
+    return QFile::decodeName(folder.c_str()) + QLatin1Char('/');
 }
 
 AppFolders StartUpFolders() {

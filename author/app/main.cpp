@@ -3,11 +3,18 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdio>
+#include <string_view>
 
 #include "author/app/AppFolders.h"
 #include "author/app/frmMain.h"
 
 int main(int argc, char* argv[]) {
+    // Asked from a terminal or a package's check: answered without a window.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("gsauthor %s\n", GS_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gsauthor"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/author/gsauthor.svg")));

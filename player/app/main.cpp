@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <string_view>
 
 #include "common/SettingsPaths.h"
 #include "common/SharedProfile.h"
@@ -20,6 +21,11 @@
 #include "player/ui/artwork/Artwork.h"
 
 int main(int argc, char* argv[]) {
+    // Asked from a terminal or a package's check: answered without a window or a sound.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("gsplayer %s\n", GS_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(player::ProgramTitle));
     // Made absolute now, against the caller's folder: the working folder changes below, and

@@ -1,10 +1,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <climits>
+#include <filesystem>
 #include <string>
 
 #include "cdg/Refused.h"
+#include "common/InstallLayout.h"
 #include "tools/gstool/MediaModule.h"
 
 namespace gstool {
@@ -13,17 +14,18 @@ namespace {
 
 constexpr const char* ModuleName = "gstool-media.so";
 
-std::string ProgramFolder() {
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return {};
-    const std::string program(path, static_cast<std::size_t>(length));
-    return program.substr(0, program.find_last_of('/') + 1);
+// Beside gstool in the build tree, in the private library folder when installed.
+std::string ModulePath() {
+    const std::filesystem::path program = common::ProgramFolder();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(program / ModuleName, error)) {
+        return program / ModuleName;
+    }
+    return common::PrivateLibraryFolder(program) / ModuleName;
 }
 
 const MediaModule& Load() {
-    const std::string path = ProgramFolder() + ModuleName;
+    const std::string path = ModulePath();
     // Kept loaded for the rest of the run.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {

@@ -15,6 +15,7 @@
 #include "cdg/PackTime.h"
 #include "cdg/Refused.h"
 #include "cdg/TrackGeometry.h"
+#include "common/InstallLayout.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
 #include "tools/gstool/TerminalProgress.h"
@@ -43,9 +44,7 @@ std::filesystem::path EffectsFolder(const Arguments& parsed) {
     if (const auto folder = parsed.Value("--effects")) {
         return *folder;
     }
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path("FX") : self.parent_path() / "FX";
+    return common::SharedDataFolder(common::ProgramFolder(), "FX");
 }
 
 std::int32_t PacksOption(const Arguments& parsed, const std::string& option,

@@ -48,6 +48,7 @@ QStringList ComponentRegistry::SearchFolders() const {
     const QString program = QCoreApplication::applicationDirPath();
     if (!program.isEmpty()) {
         folders.append(program);
+        folders.append(QDir::cleanPath(program + QStringLiteral("/../lib/glowsmith")));
         folders.append(QDir::cleanPath(program + QStringLiteral("/../lib")));
     }
     return folders;
@@ -71,8 +72,9 @@ QString ComponentRegistry::LoadServer(const QString& className, const QString& s
     // Loaded for good: the instances it makes run its code until the program ends.
     QLibrary library(path);
     if (!library.load()) {
-        return Unavailable(className, QStringLiteral("%1 could not be loaded (%2).")
-                                          .arg(path, library.errorString()));
+        return Unavailable(
+            className,
+            QStringLiteral("%1 could not be loaded (%2).").arg(path, library.errorString()));
     }
     const auto entry = reinterpret_cast<RegisterFunction>(library.resolve(kRegisterEntry));
     if (entry == nullptr) {
