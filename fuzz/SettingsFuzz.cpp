@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
 
+#include "common/SharedProfile.h"
 #include "fuzz/FuzzFiles.h"
 #include "player/shell/Ini.h"
-#include "common/SharedProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
@@ -21,17 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Keys without a value are not kept in the file, and a byte-order mark read inside a
     // text may not come back (text conversions take one at its start for the mark).
     const auto kept = [](const shell::clsINI& store) {
-        auto entries = store.Entries();
-        std::erase_if(entries, [](const auto& entry) { return entry.second.empty(); });
-        for (auto& [key, value] : entries) {
-            for (std::string* text : {&key, &value}) {
-                for (auto at = text->find("\xEF\xBB\xBF"); at != std::string::npos;
-                     at = text->find("\xEF\xBB\xBF")) {
-                    text->erase(at, 3);
-                }
+        const auto withoutMarks = [](std::string text) {
+            for (auto at = text.find("\xEF\xBB\xBF"); at != std::string::npos;
+                 at = text.find("\xEF\xBB\xBF")) {
+                text.erase(at, 3);
+            }
+            return text;
+        };
+        std::map<std::string, std::string> entries;
+        for (const auto& [key, value] : store.Entries()) {
+            if (!withoutMarks(value).empty()) {
+                entries[withoutMarks(key)] = withoutMarks(value);
             }
         }
-        std::erase_if(entries, [](const auto& entry) { return entry.second.empty(); });
         return entries;
     };
     shell::clsINI store;
