@@ -16,6 +16,13 @@ public:
 
     // Before the window closes: anything the tab keeps in the settings.
     virtual void SaveState() {}
+    // A file given on the command line (a double click in a file manager): the tab that
+    // works on its kind loads it as its own Load command would. False when it does not take
+    // this kind.
+    virtual bool OpenFile(const QString& path) {
+        (void)path;
+        return false;
+    }
 
 protected:
     AuthorShell& shell_;

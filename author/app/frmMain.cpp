@@ -222,6 +222,18 @@ cdg::PaletteList frmMain::TrackPalettes() const {
     return tracks_->Palettes();
 }
 
+void frmMain::OpenFile(const QString& path) {
+    for (int tab = 1; tab <= 4; ++tab) {
+        if (Panel(tab)->OpenFile(path)) {
+            KTabs_->SetSelectedTab(tab);
+            ShowSelectedPanel();
+            return;
+        }
+    }
+    QMessageBox::warning(this, QString::fromLatin1(ProgramTitle),
+                         QStringLiteral("Not a Valid File:\n") + path);
+}
+
 void frmMain::SaveSettings() {
     if (settingsSaved_) {
         return;

@@ -56,6 +56,9 @@ public:
 
     // Writes the remembered paths (as closing the window does).
     void SaveSettings();
+    // Opens a file of the command line in the tab that takes its kind (.shw, .seq, .trk)
+    // and shows that tab; any other file is refused with "Not a Valid File:".
+    void OpenFile(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

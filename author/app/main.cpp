@@ -2,6 +2,7 @@
 // analysis and editing, and .bin conversion, each on its own tab of one window.
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <cstdio>
 #include <string_view>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QApplication app(argc, argv);
+    const QString callerFolder = QDir::currentPath();
     QApplication::setApplicationName(QStringLiteral("gsauthor"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/author/gsauthor.svg")));
 
@@ -26,5 +28,11 @@ int main(int argc, char* argv[]) {
         window.move(area.center() - window.rect().center());
     }
     window.show();
+    // A file handed over by a file manager: made absolute against the caller's folder,
+    // which the start-up has changed since.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        window.OpenFile(QDir(callerFolder).absoluteFilePath(arguments.at(1)));
+    }
     return QApplication::exec();
 }
