@@ -3,25 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "cdg/ReplacingFile.h"
 #include "platform/audio/OfflineRender.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
-class WavFile final : public audio::WavOutput {
+// The rendered WAV in memory, written out whole once it is complete.
+class WavInMemory final : public audio::WavOutput {
 public:
-    explicit WavFile(const std::string& path) : file_(path) {}
-    void Append(std::span<const std::uint8_t> bytes) override { file_.File().Append(bytes); }
-    void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
-        file_.File().WriteAt(offset, bytes);
+    void Append(std::span<const std::uint8_t> bytes) override {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     }
-    void Commit() { file_.Commit(); }
+    void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    void Save(const std::string& path) const { testing_support::WriteBytes(path, bytes_); }
 
 private:
-    cdg::ReplacingFile file_;
+    testing_support::Bytes bytes_;
 };
 
 class Render : public ::testing::Test {
@@ -29,9 +31,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(testing_support::MakeSine(dir.File("a440.wav"), 440, 10)); }
     std::vector<std::int16_t> Rendered(const audio::RenderSettings& settings) {
         const std::string out = dir.File("out.wav");
-        WavFile file(out);
-        EXPECT_GT(audio::RenderToWav(dir.File("a440.wav"), file, settings), 0);
-        file.Commit();
+        WavInMemory wav;
+        EXPECT_GT(audio::RenderToWav(dir.File("a440.wav"), wav, settings), 0);
+        wav.Save(out);
         return testing_support::ReadWavSamples(out);
     }
     static double Seconds(const std::vector<std::int16_t>& samples) {
