@@ -400,6 +400,9 @@ bool TracksPanel::Attempt(const std::function<void()>& action) {
         const QString path = QString::fromStdString(error.Path().string());
         Warn(QString::fromStdString(error.what()) +
              (path.isEmpty() ? QString() : QLatin1Char('\n') + path));
+    } catch (const std::exception& error) {
+        // Whatever else stopped the work, the user's files are as they were: say why.
+        Warn(QString::fromStdString(error.what()));
     }
     return false;
 }

@@ -64,6 +64,13 @@ TEST(PaletteEditor, PressAndReleaseSwapsTwoColoursOfARow) {
         EXPECT_EQ(tab.Row(1).colours, before[1].colours);
     }
     EXPECT_EQ(beeps.count(), 2);
+
+    // Leaving the grid leaves a row current, with its start time as the current cell.
+    QApplication::setActiveWindow(tab.shell.Window());
+    tab.panel.PalGrid()->setFocus();
+    tab.panel.PalGrid()->setCurrentIndex(tab.panel.PalGrid()->model()->index(1, 4));
+    tab.panel.CLSColor()->setFocus();
+    EXPECT_EQ(tab.panel.PalGrid()->currentIndex(), tab.panel.PalGrid()->model()->index(1, 16));
 }
 
 TEST(PaletteEditor, DoubleClickChoosesAColourOrLoadsAPaletteFile) {
