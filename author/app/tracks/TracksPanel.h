@@ -1,10 +1,31 @@
 #pragma once
-// The Tracks tab: the track analyser and the palette editor.
+// The Tracks tab: the track analyser's three lists (palettes, gaps, clear screens) read from
+// a track or from track data, and the palette editor over the palette list: colours changed
+// and swapped, palette files, palettes written back into a track, a clear-screen file, and
+// the hand-overs to and from the Slides tab.
+
+#include <QString>
+#include <array>
+#include <functional>
 
 #include "author/app/AuthorShell.h"
 #include "author/app/TabPanel.h"
+#include "author/tracks/FileChecks.h"
+#include "author/tracks/TrackAnalyser.h"
+
+class QComboBox;
+class QTableView;
+
+namespace widgets {
+class ctlBtn;
+}
 
 namespace author {
+
+class ClearTableModel;
+class GapTableModel;
+class PaletteGrid;
+class PaletteTableModel;
 
 class TracksPanel : public TabPanel {
     Q_OBJECT
@@ -14,10 +35,57 @@ public:
 
     // "Edit Palette >>" from the Slides tab: the palette list becomes this one palette.
     void ShowSlidePalette(const Colours16& colours);
+    // The palette rows, for "Use Palettes from Tracks Window".
     cdg::PaletteList Palettes() const;
 
+    // The lists as they stand, the buttons (pcmd 0 to 7) and the grids, for tests.
+    const tracks::TrackData& Data() const { return data_; }
+    widgets::ctlBtn* Button(int index) const;
+    PaletteGrid* PalGrid() const { return PalGrid_; }
+    QTableView* GapGrid() const { return GapGrid_; }
+    QTableView* CLSGrid() const { return CLSGrid_; }
+    QComboBox* CLSColor() const { return CLSColor_; }
+
+signals:
+    // Something the user tried cannot be done (a swap with a colour the row does not hold).
+    void Beep();
+
 private:
-    cdg::PaletteList palettes_;
+    void LayOut();
+    void EnableButtons();
+    void ReplaceData(tracks::TrackData data);
+
+    // Track and track data.
+    void ReadTrack();
+    void LoadTrackData();
+    void SaveTrackData();
+    // The palette editor.
+    void LoadPalette(int row);
+    void SavePalette();
+    void SaveClearScreen();
+    void WritePalettes();
+    void ApplyToImage();
+    void CellDoubleClicked(int row, int column);
+    void SwapColours(int row, int from, int to);
+
+    // Chooses a file to open and checks it for its role: the path, or "" when the user
+    // cancelled or the file was refused (the user was told why).
+    QString ChooseFile(const QString& title, const QString& filter, const QString& startPath,
+                       tracks::FileRole role);
+    QString ChooseSaveFile(const QString& title, const QString& filter, const QString& startName);
+    // Runs `action`; a refusal or a file error is shown, and false returned.
+    bool Attempt(const std::function<void()>& action);
+    void Warn(const QString& text);
+
+    tracks::TrackData data_;
+    PaletteTableModel* palettesModel_;
+    GapTableModel* gapsModel_;
+    ClearTableModel* clearsModel_;
+    PaletteGrid* PalGrid_;
+    QTableView* GapGrid_;
+    QTableView* CLSGrid_;
+    QComboBox* CLSColor_;
+    std::array<widgets::ctlBtn*, 8> pcmd_{};
 };
 
 }  // namespace author
