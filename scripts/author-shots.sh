@@ -2,7 +2,8 @@
 # Screenshots of gsauthor as a user sees it, on a virtual screen: each of its four tabs, at
 # a pixel ratio of 1 and of 2. Usage: scripts/author-shots.sh [NAME] [ACTIONS]: with
 # ACTIONS (xdotool commands run once the window shows; $X and $Y are the window's top left)
-# one shot NAME of what they lead to. PNGs go to build/shots.
+# one shot NAME of what they lead to; GS_AUTHOR_FILE opens a file in its tab first (a .shw,
+# .seq, .trk, or a track for the Tracks tab). PNGs go to build/shots.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,7 +22,8 @@ trap 'rm -rf "$settings"' EXIT
 
 # shot NAME SCALE ACTIONS: start gsauthor, run the actions, take the screen.
 shot() {
-  QT_SCALE_FACTOR=$2 "$build/bin/gsauthor" &
+  # shellcheck disable=SC2086 # GS_AUTHOR_FILE: a file to open, as a file manager would
+  QT_SCALE_FACTOR=$2 "$build/bin/gsauthor" ${GS_AUTHOR_FILE:-} &
   local pid=$!
   sleep 3
   local id X Y

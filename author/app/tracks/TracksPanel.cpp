@@ -211,10 +211,13 @@ void TracksPanel::ReadTrack() {
     AuthorSettings& settings = shell_.Settings();
     const QString path =
         ChooseFile(TrackTitle, TrackFilter, settings.tmBaseFile, tracks::FileRole::Track);
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        ReadTrackFile(path);
     }
-    settings.tmBaseFile = path;
+}
+
+void TracksPanel::ReadTrackFile(const QString& path) {
+    shell_.Settings().tmBaseFile = path;
     tracks::TrackData read;
     // A track that cannot be read to its end leaves the lists as they were.
     if (Attempt([&] {
@@ -230,10 +233,13 @@ void TracksPanel::LoadTrackData() {
     AuthorSettings& settings = shell_.Settings();
     const QString path = ChooseFile(QStringLiteral("Select a Track Data file"), TrackDataFilter,
                                     settings.trackFile, tracks::FileRole::TrackData);
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        LoadTrackDataFile(path);
     }
-    settings.trackFile = path;
+}
+
+void TracksPanel::LoadTrackDataFile(const QString& path) {
+    shell_.Settings().trackFile = path;
     tracks::TrackData loaded;
     Attempt([&] {
         RunLongWork(
@@ -371,6 +377,23 @@ void TracksPanel::SwapColours(int row, int from, int to) {
 }
 
 // Dialogs and messages ---------------------------------------------------------------------
+
+bool TracksPanel::OpenFile(const QString& path) {
+    const std::string kind = cdg::GetExtension(LocalPath(path));
+    if (kind != "trk" && kind != "cdg" && kind != "bin") {
+        return false;
+    }
+    const tracks::FileRole role =
+        kind == "trk" ? tracks::FileRole::TrackData : tracks::FileRole::Track;
+    if (Attempt([&] { tracks::CheckChosenFile(role, LocalPath(path)); })) {
+        if (kind == "trk") {
+            LoadTrackDataFile(path);
+        } else {
+            ReadTrackFile(path);
+        }
+    }
+    return true;
+}
 
 QString TracksPanel::ChooseFile(const QString& title, const QString& filter,
                                 const QString& startPath, tracks::FileRole role) {

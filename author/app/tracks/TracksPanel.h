@@ -35,6 +35,8 @@ public:
 
     // "Edit Palette >>" from the Slides tab: the palette list becomes this one palette.
     void ShowSlidePalette(const Colours16& colours);
+    // A .trk is loaded, a .cdg or .bin read, as Load and Read would.
+    bool OpenFile(const QString& path) override;
     // The palette rows, for "Use Palettes from Tracks Window".
     cdg::PaletteList Palettes() const;
 
@@ -57,7 +59,9 @@ private:
 
     // Track and track data.
     void ReadTrack();
+    void ReadTrackFile(const QString& path);
     void LoadTrackData();
+    void LoadTrackDataFile(const QString& path);
     void SaveTrackData();
     // The palette editor.
     void LoadPalette(int row);

@@ -22,6 +22,7 @@
 #include "cdg/Refused.h"
 #include "common/SettingsPaths.h"
 #include "common/SharedProfile.h"
+#include "tests/support/TestFiles.h"
 #include "timeedit/TimeEditCalls.h"
 #include "widgets/controls/ctlTabs.h"
 
@@ -226,6 +227,35 @@ TEST(AuthorShell, TheTimeControlIsMadeByItsClassName) {
     timeedit::SetVal(edit, 16650);
     EXPECT_EQ(timeedit::GetVal(edit), 16650);
     EXPECT_EQ(timeedit::PackString(edit, 16650), "00:55:150");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AuthorShell, AFileFromTheCommandLineOpensInItsTab) {
+    testing_support::TempDir dir;
+    author::frmMain window(Folders());
+    window.show();
+    const std::string trk = dir.File("song.trk");
+    const std::string row =
+        "4095/4095/4095/4095/4095/4095/4095/4095/4095/4095/4095/4095/4095/"
+        "4095/4095/4095/300";
+    const std::string text = "[TrackData]\r\n1\r\n" + row + "\r\n0\r\n0\r\n";
+    testing_support::WriteBytes(trk, testing_support::Bytes(text.begin(), text.end()));
+    window.OpenFile(QString::fromStdString(trk));
+    EXPECT_EQ(window.Tabs()->SelectedTab(), 3);
+    ASSERT_EQ(window.TrackPalettes().size(), 1u);
+    EXPECT_EQ(window.TrackPalettes()[0].startPack, 300);
+
+    QString refusal;
+    OnDialog<QMessageBox>([&](QMessageBox& box) {
+        refusal = box.text();
+        box.accept();
+    });
+    window.OpenFile(QStringLiteral("/music/notes.txt"));
+    EXPECT_EQ(refusal, "Not a Valid File:\n/music/notes.txt");
+    EXPECT_EQ(window.Tabs()->SelectedTab(), 3);
 }
 
 }  // namespace
