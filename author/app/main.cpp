@@ -9,6 +9,7 @@
 
 #include "author/app/AppFolders.h"
 #include "author/app/frmMain.h"
+#include "common/QuitSignals.h"
 
 int main(int argc, char* argv[]) {
     // Asked from a terminal or a package's check: answered without a window.
@@ -27,6 +28,11 @@ int main(int argc, char* argv[]) {
         const QRect area = screen->availableGeometry();
         window.move(area.center() - window.rect().center());
     }
+    // A kill or the end of the session closes the window as Exit does: the paths are kept.
+    common::QuitSignals quitSignals([&window] {
+        window.close();
+        QApplication::exit(0);  // every event loop ends, a dialog's too
+    });
     window.show();
     // A file handed over by a file manager: made absolute against the caller's folder,
     // which the start-up has changed since.

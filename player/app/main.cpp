@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "common/QuitSignals.h"
 #include "common/SettingsPaths.h"
 #include "common/SharedProfile.h"
 #include "platform/audio/AudioEngine.h"
@@ -76,7 +77,7 @@ int main(int argc, char* argv[]) {
     // are saved and the sound stops. Nobody may be there to answer a message box then, so a
     // settings file that cannot be written is reported on standard error.
     bool quitting = false;
-    player::QuitSignals quitSignals([&window, &settings, &quitting] {
+    common::QuitSignals quitSignals([&window, &settings, &quitting] {
         settings.SetWarningSink({});
         quitting = true;
         window.close();

@@ -8,10 +8,13 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <thread>
+
+#include <csignal>
 
 #include "author/app/FileDialogs.h"
 #include "author/app/PlayerLauncher.h"
@@ -256,6 +259,28 @@ TEST(AuthorShell, AFileFromTheCommandLineOpensInItsTab) {
     window.OpenFile(QStringLiteral("/music/notes.txt"));
     EXPECT_EQ(refusal, "Not a Valid File:\n/music/notes.txt");
     EXPECT_EQ(window.Tabs()->SelectedTab(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AuthorShell, AKillOrTheEndOfTheSessionKeepsThePaths) {
+    testing_support::TempDir settings;
+    QProcess author;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("APPDATA"), QString::fromStdString(settings.File("")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    author.setProcessEnvironment(environment);
+    author.start(QStringLiteral(GS_BIN_DIR "/gsauthor"), {});
+    ASSERT_TRUE(author.waitForStarted());
+    QThread::msleep(1500);  // the window is up
+    ::kill(static_cast<pid_t>(author.processId()), SIGTERM);
+    ASSERT_TRUE(author.waitForFinished(10000));
+    EXPECT_EQ(author.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(author.exitCode(), 0);
+    const auto ini = testing_support::ReadBytes(settings.File("Glowsmith/gs.ini"));
+    EXPECT_NE(std::string(ini.begin(), ini.end()).find("showFile="), std::string::npos);
 }
 
 }  // namespace
