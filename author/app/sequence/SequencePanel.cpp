@@ -82,11 +82,14 @@ void SequencePanel::LayOutGrid() {
     VGrid_->horizontalHeader()->setStretchLastSection(true);
     VGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VGrid_->setItemDelegate(new SequenceGridDelegate(VGrid_));
-    for (int column = 0; column < tracks::SequenceColumnCount; ++column) {
+    // The file name takes what the other columns leave, so the grid never scrolls
+    // sideways; a long path is shortened in the middle and shown whole as a tool tip.
+    for (int column = 0; column < tracks::FilenameColumn; ++column) {
         VGrid_->setColumnWidth(
             column, widgets::TwipsToPixels(
                         tracks::SequenceColumns[static_cast<std::size_t>(column)].widthTwips));
     }
+    VGrid_->setColumnWidth(tracks::FilenameColumn, 100);
 
     const int buttonTop = 246;
     int left = 8;
@@ -230,9 +233,7 @@ void SequencePanel::SaveState() {
 void SequencePanel::ShowSequence() {
     model_->Refresh();
     if (sequence_.SelectedRow() > 0) {
-        const int row = SequenceTableModel::RowOf(sequence_.SelectedRow());
-        VGrid_->setCurrentIndex(model_->index(row, tracks::FilenameColumn));
-        VGrid_->selectRow(row);
+        VGrid_->selectRow(SequenceTableModel::RowOf(sequence_.SelectedRow()));
     }
     SetPathText(labBaseFilename_, QString::fromStdString(sequence_.BaseNameCaption()));
     labBaseFileLen_->setText(QString::fromStdString(sequence_.BaseLengthCaption()));
@@ -273,8 +274,10 @@ void SequencePanel::AddFiles() {
     if (chosen.isEmpty()) {
         return;
     }
-    ShowMessages(sequence_.SeqSelectFile(tracks::AddLinesRow, StdPaths(SelectedPaths(chosen))));
+    const std::vector<std::string> messages =
+        sequence_.SeqSelectFile(tracks::AddLinesRow, StdPaths(SelectedPaths(chosen)));
     ShowSequence();
+    ShowMessages(messages);
 }
 
 void SequencePanel::ChooseLineFile(int line) {
@@ -287,8 +290,9 @@ void SequencePanel::ChooseLineFile(int line) {
     if (chosen.isEmpty()) {
         return;
     }
-    ShowMessages(sequence_.SeqSelectFile(line, {chosen.toStdString()}));
+    const std::vector<std::string> messages = sequence_.SeqSelectFile(line, {chosen.toStdString()});
     ShowSequence();
+    ShowMessages(messages);
 }
 
 void SequencePanel::SeqEditLine(int line) {
@@ -308,8 +312,10 @@ void SequencePanel::SelectBaseFile() {
     if (chosen.isEmpty()) {
         return;
     }
-    ShowMessages(sequence_.SeqSelectFile(tracks::BaseFileRow, {chosen.toStdString()}));
+    const std::vector<std::string> messages =
+        sequence_.SeqSelectFile(tracks::BaseFileRow, {chosen.toStdString()});
     ShowSequence();
+    ShowMessages(messages);
 }
 
 void SequencePanel::RefreshFiles() {
@@ -318,8 +324,8 @@ void SequencePanel::RefreshFiles() {
         const BusyPointer busy;
         messages = sequence_.VerifySequenceData();
     }
-    ShowMessages(messages);
     ShowSequence();
+    ShowMessages(messages);
 }
 
 void SequencePanel::SaveSequence() {
@@ -360,8 +366,8 @@ void SequencePanel::LoadSequence() {
         }
     }
     timeedit::SetVal(ctlLeadin_, static_cast<int>(sequence_.LeadIn()));
-    ShowMessages(messages);
     ShowSequence();
+    ShowMessages(messages);
 }
 
 }  // namespace author
