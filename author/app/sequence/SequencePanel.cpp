@@ -180,7 +180,7 @@ void SequencePanel::Connect() {
     on(SelectBaseCommand, [this] { SelectBaseFile(); });
     on(ClearBaseCommand, [this] {
         sequence_.SeqClearBase();
-        ShowSequence();
+        ShowBase();
     });
     on(BuildCommand, [this] { BuildSequence(); });
     on(NewCommand, [this] {
@@ -194,7 +194,7 @@ void SequencePanel::Connect() {
 
     connect(optBaseParts_, &widgets::ctlRadio::RadioClicked, this, [this](int, int current) {
         sequence_.SetParts(static_cast<tracks::BaseParts>(current));
-        ShowSequence();
+        ShowBase();
     });
     connect(chkUseColours_, &widgets::ctlCheck::Click, this,
             [this] { sequence_.SetUsePalettes(chkUseColours_->Value()); });
@@ -235,6 +235,10 @@ void SequencePanel::ShowSequence() {
     if (sequence_.SelectedRow() > 0) {
         VGrid_->selectRow(SequenceTableModel::RowOf(sequence_.SelectedRow()));
     }
+    ShowBase();
+}
+
+void SequencePanel::ShowBase() {
     SetPathText(labBaseFilename_, QString::fromStdString(sequence_.BaseNameCaption()));
     labBaseFileLen_->setText(QString::fromStdString(sequence_.BaseLengthCaption()));
     for (int part = 0; part < 3; ++part) {

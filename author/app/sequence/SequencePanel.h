@@ -78,6 +78,8 @@ private:
     void Connect();
     // Everything from the sequence: the grid, the selected line, the base file's controls.
     void ShowSequence();
+    // The base file's name, length, parts and palettes box.
+    void ShowBase();
     void ShowColumns();
     void ShowMessages(const std::vector<std::string>& messages);
     // A path of a dialog's start name, offered only when it names an existing file.
