@@ -50,14 +50,12 @@ void TrackBoxes::Choose(TrackBox box, const std::string& path) {
     }
 }
 
-void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
-               const std::string& binPath, TrackProgress* progress) {
-    const bool withCdg = mode != CombineMode::WavOnly;
-    const bool withWav = mode != CombineMode::CdgOnly;
-    if (withCdg && !HasWholeUnits(cdgPath, cdg::PackBytes)) {
+void CheckCreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
+                    const std::string& binPath) {
+    if (mode != CombineMode::WavOnly && !HasWholeUnits(cdgPath, cdg::PackBytes)) {
         Refuse("Please select a valid CD+G File to add to your BIN file.");
     }
-    if (withWav) {
+    if (mode != CombineMode::CdgOnly) {
         try {
             cdg::WavFileCheck(wavPath).Close();
         } catch (const cdg::FileError& error) {
@@ -68,6 +66,13 @@ void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& 
     if (binPath.empty()) {
         Refuse("Please select a name for the BIN File you want to create.");
     }
+}
+
+void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
+               const std::string& binPath, TrackProgress* progress) {
+    CheckCreateBin(mode, cdgPath, wavPath, binPath);
+    const bool withCdg = mode != CombineMode::WavOnly;
+    const bool withWav = mode != CombineMode::CdgOnly;
 
     cdg::ReplacingFile replacing(binPath);
     TrackOutput output{replacing.File(), cdg::GetExtension(binPath)};
@@ -80,19 +85,24 @@ void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& 
     replacing.Commit();
 }
 
-void ExtractBin(SplitMode mode, const std::string& binPath, const std::string& cdgPath,
-                const std::string& wavPath, TrackProgress* progress) {
-    const bool toCdg = mode != SplitMode::WavOnly;
-    const bool toWav = mode != SplitMode::CdgOnly;
+void CheckExtractBin(SplitMode mode, const std::string& binPath, const std::string& cdgPath,
+                     const std::string& wavPath) {
     if (!HasWholeUnits(binPath, cdg::SectorBytes)) {
         Refuse("Please select a valid BIN File you want to extract from.");
     }
-    if (toCdg && cdgPath.empty()) {
+    if (mode != SplitMode::WavOnly && cdgPath.empty()) {
         Refuse("Please select a name for the CD+G File you want to extract.");
     }
-    if (toWav && wavPath.empty()) {
+    if (mode != SplitMode::CdgOnly && wavPath.empty()) {
         Refuse("Please select a name for the WAV File you want to extract.");
     }
+}
+
+void ExtractBin(SplitMode mode, const std::string& binPath, const std::string& cdgPath,
+                const std::string& wavPath, TrackProgress* progress) {
+    CheckExtractBin(mode, binPath, cdgPath, wavPath);
+    const bool toCdg = mode != SplitMode::WavOnly;
+    const bool toWav = mode != SplitMode::CdgOnly;
 
     // Both files or neither: each is complete before either replaces its target.
     std::vector<std::unique_ptr<cdg::ReplacingFile>> outputs;

@@ -31,6 +31,14 @@ struct TrackBoxes {
     void Choose(TrackBox box, const std::string& path);
 };
 
+// What Create checks before it writes anything: cdg::Refused with the message of the
+// first input that is missing or not valid (for a WAV, the reader's own message first).
+void CheckCreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
+                    const std::string& binPath);
+// What Extract checks before it writes anything, in the same way.
+void CheckExtractBin(SplitMode mode, const std::string& binPath, const std::string& cdgPath,
+                     const std::string& wavPath);
+
 // Writes binPath from the given sources. cdg::Refused for a missing or malformed input; a
 // file error on the way throws cdg::FileError and leaves an existing output as it was.
 void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,

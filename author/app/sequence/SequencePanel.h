@@ -1,15 +1,101 @@
 #pragma once
-// The Sequence tab: tracks lined up over a base file and built into one.
+// The Sequence tab: .cdg and .bin files lined up one after another, each after its gap,
+// over an optional base file and after a lead-in, saved as .seq files and built into one
+// track. The sequence itself is the engine's; the grid and the controls show it.
+
+#include <QString>
+#include <array>
 
 #include "author/app/TabPanel.h"
+#include "author/tracks/SequenceModel.h"
+
+class QLabel;
+class QTableView;
+
+namespace widgets {
+class ctlBtn;
+class ctlCheck;
+class ctlRadio;
+}  // namespace widgets
 
 namespace author {
+
+class SequenceTableModel;
 
 class SequencePanel : public TabPanel {
     Q_OBJECT
 
 public:
+    // The buttons gcmd(0) to gcmd(11).
+    enum Command {
+        AddCommand,
+        EditCommand,
+        DeleteCommand,
+        UpCommand,
+        DownCommand,
+        SelectBaseCommand,
+        ClearBaseCommand,
+        BuildCommand,
+        NewCommand,
+        SaveCommand,
+        LoadCommand,
+        RefreshCommand,
+        CommandCount
+    };
+
     SequencePanel(AuthorShell& shell, QWidget* parent);
+
+    void SaveState() override;
+
+    // What the tab shows, for tests.
+    const tracks::SequenceModel& Sequence() const { return sequence_; }
+    QTableView* Grid() const { return VGrid_; }
+    widgets::ctlBtn* Button(Command command) const { return gcmd_[command]; }
+    widgets::ctlRadio* BaseParts() const { return optBaseParts_; }
+    widgets::ctlCheck* UseColours() const { return chkUseColours_; }
+    widgets::ctlCheck* ShowTimes() const { return chkShowTimes_; }
+    QWidget* LeadIn() const { return ctlLeadin_; }
+    QLabel* BaseFilename() const { return labBaseFilename_; }
+    QLabel* BaseFileLength() const { return labBaseFileLen_; }
+
+    // The commands of the buttons and the grid.
+    void AddFiles();
+    void SeqEditLine(int line);
+    void ChooseLineFile(int line);
+    void SelectBaseFile();
+    void BuildSequence();
+    void SaveSequence();
+    void LoadSequence();
+    void RefreshFiles();
+
+private slots:
+    void LeadInChanged(int packs, int seconds);
+
+private:
+    void LayOutGrid();
+    void LayOutBaseFile();
+    void LayOutSequence();
+    void Connect();
+    // Everything from the sequence: the grid, the selected line, the base file's controls.
+    void ShowSequence();
+    // The base file's name, length, parts and palettes box.
+    void ShowBase();
+    void ShowColumns();
+    void ShowMessages(const std::vector<std::string>& messages);
+    // A path of a dialog's start name, offered only when it names an existing file.
+    static QString ExistingOrEmpty(const std::string& path);
+    static QString ExistingOrEmpty(const QString& path);
+
+    tracks::SequenceModel sequence_;
+    SequenceTableModel* model_ = nullptr;
+    QTableView* VGrid_ = nullptr;
+    std::array<widgets::ctlBtn*, CommandCount> gcmd_{};
+    QLabel* labBaseFilename_ = nullptr;
+    QLabel* labBaseFileLen_ = nullptr;
+    widgets::ctlRadio* optBaseParts_ = nullptr;
+    widgets::ctlCheck* chkUseColours_ = nullptr;
+    widgets::ctlCheck* chkShowTimes_ = nullptr;
+    QWidget* ctlLeadin_ = nullptr;
 };
 
 }  // namespace author
