@@ -15,6 +15,7 @@
 #include "author/tracks/FileChecks.h"
 #include "author/tracks/SequenceFile.h"
 #include "cdg/BinaryFile.h"
+#include "cdg/FileKind.h"
 #include "cdg/Refused.h"
 #include "timeedit/TimeEditCalls.h"
 #include "widgets/controls/Twips.h"
@@ -353,9 +354,21 @@ void SequencePanel::LoadSequence() {
     const QString chosen = shell_.ShowFileDialog(QStringLiteral("OPEN"), SequenceFileFilter,
                                                  QStringLiteral("Select a Sequence file"),
                                                  ExistingOrEmpty(settings.projFile));
-    if (chosen.isEmpty()) {
-        return;
+    if (!chosen.isEmpty()) {
+        LoadSequenceFile(chosen);
     }
+}
+
+bool SequencePanel::OpenFile(const QString& path) {
+    if (cdg::GetExtension(path.toStdString()) != "seq") {
+        return false;
+    }
+    LoadSequenceFile(path);
+    return true;
+}
+
+void SequencePanel::LoadSequenceFile(const QString& chosen) {
+    AuthorSettings& settings = shell_.Settings();
     std::vector<std::string> messages;
     {
         const BusyPointer busy;

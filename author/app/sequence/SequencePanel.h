@@ -46,6 +46,8 @@ public:
     SequencePanel(AuthorShell& shell, QWidget* parent);
 
     void SaveState() override;
+    // A .seq is loaded as "Load" would.
+    bool OpenFile(const QString& path) override;
 
     // What the tab shows, for tests.
     const tracks::SequenceModel& Sequence() const { return sequence_; }
@@ -66,6 +68,7 @@ public:
     void BuildSequence();
     void SaveSequence();
     void LoadSequence();
+    void LoadSequenceFile(const QString& path);
     void RefreshFiles();
 
 private slots:
