@@ -39,13 +39,24 @@ private:
     int value_ = 0;
 };
 
+// The effects folder as the authoring program finds it: FX beside the program, or when
+// installed (the program in PREFIX/bin) PREFIX/share/glowsmith/FX.
 std::filesystem::path EffectsFolder(const Arguments& parsed) {
     if (const auto folder = parsed.Value("--effects")) {
         return *folder;
     }
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path("FX") : self.parent_path() / "FX";
+    if (error) {
+        return "FX";
+    }
+    const std::filesystem::path beside = self.parent_path() / "FX";
+    const std::filesystem::path installed =
+        (self.parent_path() / ".." / "share" / "glowsmith" / "FX").lexically_normal();
+    return !std::filesystem::is_directory(beside, error) &&
+                   std::filesystem::is_directory(installed, error)
+               ? installed
+               : beside;
 }
 
 std::int32_t PacksOption(const Arguments& parsed, const std::string& option,
