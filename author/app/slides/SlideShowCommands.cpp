@@ -84,7 +84,7 @@ void SlidesPanel::LoadShow(const QString& path) {
     shell_.Settings().showFile = path;
     try {
         LoadShowFile(Owner(), list_, path.toStdString(), [this](int n) {
-            model_->RefreshRow(n);
+            RefreshView(n);
             c_.vs->scrollToBottom();
         });
     } catch (const cdg::Refused& refused) {

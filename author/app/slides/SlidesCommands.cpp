@@ -97,7 +97,7 @@ void SlidesPanel::LoadImages() {
             return;
         }
         const QStringList unreadable = AddImageSlides(Owner(), list_, paths, [this](int n) {
-            model_->RefreshRow(n);
+            RefreshView(n);
             c_.vs->scrollToBottom();
         });
         ShowSlide(list_.Current(), StoredPicture);
@@ -262,7 +262,7 @@ void SlidesPanel::ChooseBackground() {
 }
 
 void SlidesPanel::OptimisePalette(bool all) {
-    OptimisePalettes(Owner(), list_, all, [this](int n) { model_->RefreshRow(n); });
+    OptimisePalettes(Owner(), list_, all, [this](int n) { RefreshView(n); });
     ShowSlide(list_.Current(), StoredPicture);
 }
 

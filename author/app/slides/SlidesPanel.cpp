@@ -63,7 +63,7 @@ void SlidesPanel::StartingShow() {
         slides::CreateAllPix(slide);
         slides::OptimisePalette(list_, true);
     }
-    model_->Refresh();
+    RefreshView();
 }
 
 void SlidesPanel::Wire() {
@@ -161,7 +161,7 @@ void SlidesPanel::ShowSlide(int n, int mode) {
     } else if (mode == RebuildReduced) {
         Rebuild({n}, PictureRebuild::Palette);
     }
-    model_->Refresh();
+    RefreshView();
     SelectionToView();
     ShowControls(n);
     setUpdatesEnabled(true);
@@ -217,7 +217,7 @@ void SlidesPanel::ShowSwatches(const slides::Slide& slide) {
 // --- The selection ------------------------------------------------------------------------
 
 void SlidesPanel::SelectionToView() {
-    syncing_ = true;
+    const bool wasSyncing = std::exchange(syncing_, true);
     QItemSelection selection;
     int first = -1;
     for (int n = 0; n <= list_.Count(); ++n) {
@@ -234,7 +234,17 @@ void SlidesPanel::SelectionToView() {
     model->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     c_.vs->scrollTo(current);
-    syncing_ = false;
+    syncing_ = wasSyncing;
+}
+
+void SlidesPanel::RefreshView(int row) {
+    const bool wasSyncing = std::exchange(syncing_, true);
+    if (row < 0) {
+        model_->Refresh();
+    } else {
+        model_->RefreshRow(row);
+    }
+    syncing_ = wasSyncing;
 }
 
 void SlidesPanel::SelectionFromView() {
@@ -267,7 +277,7 @@ void SlidesPanel::SelectSlides(const std::vector<int>& slides) {
 
 void SlidesPanel::Rebuild(const std::vector<int>& numbers, PictureRebuild kind) {
     RebuildPictures(Owner(), list_, numbers, kind, [this](int n) {
-        model_->RefreshRow(n);
+        RefreshView(n);
         if (n == list_.Current()) {
             c_.preview->SetPicture(
                 ReducedImage(list_[n].pictures.reduced, list_[n].pictures.table));

@@ -82,6 +82,9 @@ private:
     // The view's selection and current row from the list, and the list's from the view.
     void SelectionToView();
     void SelectionFromView();
+    // The list view after the list changed (one row, or all with -1); what the view's
+    // selection does meanwhile (rows taken away) is not the user's.
+    void RefreshView(int row = -1);
     void ShowControls(int n);
     void ShowSwatches(const slides::Slide& slide);
     // Rebuilds the pictures of the slides off the window's thread, refreshing each row.
