@@ -32,9 +32,11 @@ void Run(QWidget* owner, bool showWindow, const std::function<void(WorkProgress&
     QCoreApplication::sendPostedEvents(owner, QEvent::MetaCall);
 }
 
-void Report(WorkProgress& progress, int done, int count, const slides::Slide& slide) {
-    progress.SetValue(done);
-    progress.ShowSource(slides::ProgressLabel(done, count, slide));
+// Before slide i (from 0) of `count`: the bar counts the slides done, the label names the
+// one being prepared.
+void Report(WorkProgress& progress, int i, int count, const slides::Slide& slide) {
+    progress.SetValue(i);
+    progress.ShowSource(slides::ProgressLabel(i + 1, count, slide));
 }
 
 }  // namespace
@@ -46,11 +48,11 @@ void RebuildPictures(QWidget* owner, slides::SlideList& list, const std::vector<
     }
     const int count = static_cast<int>(numbers.size());
     Run(owner, count > 1, [&](WorkProgress& progress) {
-        progress.SetRange(1, count);
+        progress.SetRange(0, count);
         for (int i = 0; i < count; ++i) {
             const int n = numbers[static_cast<std::size_t>(i)];
             auto slide = std::make_shared<slides::Slide>(list[n]);
-            Report(progress, i + 1, count, *slide);
+            Report(progress, i, count, *slide);
             if (kind == PictureRebuild::All) {
                 slides::CreateAllPix(*slide);
             } else {
@@ -75,11 +77,11 @@ QStringList AddImageSlides(QWidget* owner, slides::SlideList& list, const QStrin
     const slides::Slide model = list.NewSlide(list[list.Current()]);
     const int count = static_cast<int>(paths.size());
     Run(owner, count > 1, [&](WorkProgress& progress) {
-        progress.SetRange(1, count);
+        progress.SetRange(0, count);
         for (int i = 0; i < count; ++i) {
             auto slide = std::make_shared<slides::Slide>(model);
             slide->SetImagePath(paths[i].toStdString());
-            Report(progress, i + 1, count, *slide);
+            Report(progress, i, count, *slide);
             slides::CreateAllPix(*slide);
             OnWindowThread(owner, [&list, &ready, &unreadable, slide] {
                 if (!slide->pictures.imageRead) {
@@ -110,11 +112,11 @@ void OptimisePalettes(QWidget* owner, slides::SlideList& list, bool all, const S
         }
         progress.ShowSource("Optimising the palette");
         const slides::Palette palette = slides::OptimisedPalette(pictures);
-        progress.SetRange(1, count);
+        progress.SetRange(0, count);
         for (int i = 0; i < count; ++i) {
             const int n = chosen[static_cast<std::size_t>(i)];
             auto slide = std::make_shared<slides::Slide>(list[n]);
-            Report(progress, i + 1, count, *slide);
+            Report(progress, i, count, *slide);
             slide->SetPalette(palette);
             slides::CreatePalPic(*slide);
             OnWindowThread(owner, [&list, &ready, n, slide, palette] {
@@ -141,7 +143,7 @@ void LoadShowFile(QWidget* owner, slides::SlideList& list, const std::filesystem
         Run(owner, true, [&](WorkProgress& progress) {
             reader->ReadCounts();
             const int count = reader->SlideCount();
-            progress.SetRange(1, std::max(count, 1));
+            progress.SetRange(0, count);
             slides::Slide previous = first;
             for (int i = 0; i < count; ++i) {
                 auto slide =
@@ -152,7 +154,7 @@ void LoadShowFile(QWidget* owner, slides::SlideList& list, const std::filesystem
                 } catch (const cdg::Refused&) {
                     complete = false;  // what was read of it stays, with pictures to match
                 }
-                Report(progress, i + 1, count, *slide);
+                Report(progress, i, count, *slide);
                 previous = *slide;  // its fields are what the next slide starts from
                 slides::CreateAllPix(*slide);
                 OnWindowThread(owner, [&list, &ready, slide, i] {

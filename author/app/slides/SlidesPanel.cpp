@@ -152,7 +152,6 @@ void SlidesPanel::Wire() {
 
 void SlidesPanel::ShowSlide(int n, int mode) {
     n = std::clamp(n, 0, list_.Last());
-    setUpdatesEnabled(false);
     if (n != list_.Current()) {
         list_.SetCurrent(n);
     }
@@ -161,6 +160,8 @@ void SlidesPanel::ShowSlide(int n, int mode) {
     } else if (mode == RebuildReduced) {
         Rebuild({n}, PictureRebuild::Palette);
     }
+    // The controls change together: one repaint when all are loaded.
+    setUpdatesEnabled(false);
     RefreshView();
     SelectionToView();
     ShowControls(n);
