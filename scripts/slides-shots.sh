@@ -84,6 +84,6 @@ for scale in 1 2; do
   # The chooser previews Spiral In from the slide before: half-way after about 0.8 s.
   SHOT_DELAY=0.6 shot "slides-chooser@${scale}x" "$scale" 'click 57 230; sleep 1; click 545 234'
   # Many large photographs at once: the progress window over the filling list.
-  SHOT_DELAY=1.5 shot "slides-progress@${scale}x" "$scale" \
+  SHOT_DELAY=4 shot "slides-progress@${scale}x" "$scale" \
     "click 545 30; dialog 'Select an Image File'; xdotool type --delay 2 '${big[*]}'; xdotool key Return"
 done

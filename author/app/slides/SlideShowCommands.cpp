@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QTableView>
 
-#include "author/app/models/SlideTableModel.h"
 #include "author/app/progress/LongWork.h"
 #include "author/app/slides/PictureWork.h"
 #include "author/app/slides/SlidesPanel.h"

@@ -3,12 +3,10 @@
 // then shows the current slide again.
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QTableView>
 
 #include "author/app/FileDialogs.h"
 #include "author/app/models/SlideImages.h"
-#include "author/app/models/SlideTableModel.h"
 #include "author/app/slides/PictureWork.h"
 #include "author/app/slides/SlidesMenus.h"
 #include "author/app/slides/SlidesPanel.h"

@@ -1,6 +1,5 @@
 #include "author/app/slides/SlidesPanel.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>

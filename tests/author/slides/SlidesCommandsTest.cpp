@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "author/app/slides/SlidePreview.h"
+#include "author/app/slides/frmFXSelect.h"
 #include "author/slides/EffectNames.h"
 #include "author/slides/ShowFile.h"
 #include "tests/author/slides/SlidesFixture.h"
@@ -286,6 +287,29 @@ TEST_F(SlidesCommands, PalettesFromTheTracksTabAndOptimisedOnes) {
     EXPECT_EQ(List()[1].PaletteColours(), List()[3].PaletteColours());
     EXPECT_EQ(List()[0].PaletteColours(), slides::DefaultPalette());
     EXPECT_NE(List()[1].PaletteColours(), slides::DefaultPalette());
+}
+
+// The chooser opens on the current slide's effect; its choice goes into the selected
+// slides from 0.
+TEST_F(SlidesCommands, ChosenEffectGoesIntoTheSelectedSlides) {
+    FourSlides();
+    tab.panel->SelectSlides({2, 0, 3});
+    QString opened;
+    slides_tests::WindowAnswer<author::frmFXSelect> answer([&](author::frmFXSelect& chooser) {
+        opened = chooser.Names().value(chooser.SelectedRow());
+        chooser.SelectRow(chooser.Names().indexOf("Box In"));
+        QTest::mouseClick(chooser.ReverseBox(), Qt::LeftButton);
+        chooser.OkButton()->Click();
+    });
+    tab.panel->Controls().effect->Click();
+    ASSERT_TRUE(answer.done);
+    EXPECT_EQ(opened, QString::fromLatin1(slides::ScrollVerticalEffect));
+    for (const int n : {0, 2, 3}) {
+        EXPECT_EQ(List()[n].Effect(), "Box In") << n;
+        EXPECT_TRUE(List()[n].Reverse()) << n;
+    }
+    EXPECT_EQ(List()[1].Effect(), slides::ScrollVerticalEffect);
+    EXPECT_EQ(tab.panel->Controls().effect->Caption(), "Box In");
 }
 
 TEST_F(SlidesCommands, NewShowAsksAndLeavesOnlySlideZero) {
