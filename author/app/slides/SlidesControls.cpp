@@ -189,10 +189,10 @@ void MakeEffectFrame(SlidesControls& c, QWidget* panel, AuthorShell& shell) {
     c.effect =
         Button(f, QString(), {8, 18, 182, ButtonHeight}, QStringLiteral("Select a Special Effect"));
     c.reverse = Check(f, QStringLiteral("Reverse"), {12, 50, 100, 17});
-    c.viewingTimeLabel = Label(f, QStringLiteral("Viewing Time"), {12, 76, 76, TimeHeight});
-    c.ctlFXSeconds = TimeEdit(shell, f, {88, 76});
-    c.fadeTimeLabel = Label(f, QStringLiteral("Fade Duration"), {12, 102, 76, TimeHeight});
-    c.FadeTime = TimeEdit(shell, f, {88, 102});
+    c.viewingTimeLabel = Label(f, QStringLiteral("Viewing Time"), {10, 76, 78, TimeHeight});
+    c.ctlFXSeconds = TimeEdit(shell, f, {90, 76});
+    c.fadeTimeLabel = Label(f, QStringLiteral("Fade Duration"), {10, 102, 78, TimeHeight});
+    c.FadeTime = TimeEdit(shell, f, {90, 102});
 }
 
 void MakeShowFrame(SlidesControls& c, QWidget* panel, AuthorShell& shell) {

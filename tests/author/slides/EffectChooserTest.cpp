@@ -89,8 +89,8 @@ TEST_F(EffectChooser, PreviewDrawsABlockEvery2Milliseconds) {
     const auto chooser = Open(QStringLiteral("Clear Screen"));
     EXPECT_FALSE(chooser->Preview()->Running());
     QElapsedTimer clock;
+    clock.start();  // before the preview's own clock starts
     chooser->SelectRow(7);  // Alpha
-    clock.start();
     ASSERT_TRUE(chooser->Preview()->Running());
     slides_tests::Wait(300);
     const int shown = chooser->Preview()->BlocksShown();
