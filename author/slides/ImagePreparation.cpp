@@ -137,7 +137,7 @@ void CreatePalPic(Slide& slide) {
     std::transform(pictures.table.begin(), pictures.table.end(), shown.begin(), Shown);
     imaging::ReduceToTable(pictures.composed, shown, slide.Dither(), pictures.reduced.pixels);
     // The thumbnail: each pixel the mean of a 4 x 4 block of the reduced picture in its
-    // table's colours.
+    // table's colours as the screen shows them, like the picture it stands for.
     constexpr int Block = CanvasWidth / ThumbnailWidth;
     static_assert(Block * ThumbnailHeight == CanvasHeight);
     imaging::RgbaImage thumbnail = imaging::RgbaImage::Filled(ThumbnailWidth, ThumbnailHeight, {});
@@ -148,10 +148,10 @@ void CreatePalPic(Slide& slide) {
             int blue = 0;
             for (int y = Block * ty; y < Block * (ty + 1); ++y) {
                 for (int x = Block * tx; x < Block * (tx + 1); ++x) {
-                    const cdg::ColourValue c = pictures.table[pictures.reduced.At(x, y) & 0x0F];
-                    red += cdg::RedOf(c);
-                    green += cdg::GreenOf(c);
-                    blue += cdg::BlueOf(c);
+                    const imaging::Rgb c = shown[pictures.reduced.At(x, y) & 0x0F];
+                    red += c.red;
+                    green += c.green;
+                    blue += c.blue;
                 }
             }
             constexpr int Pixels = Block * Block;

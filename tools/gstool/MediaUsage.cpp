@@ -45,7 +45,8 @@ const char* const ShowUsage =
     "  after the show) or fixed (empty packs up to --size-time packs); --size-time\n"
     "  defaults to 3000 (10 seconds).\n"
     "  effects: the names --effect takes.\n"
-    "  --effects: the folder of effect files (NAME.gsf), by default FX beside gstool.\n";
+    "  --effects: the folder of effect files (NAME.gsf), by default FX beside gstool, or\n"
+    "             share/glowsmith/FX when installed.\n";
 
 const char* const ExportUsage =
     "usage: gstool export TRACK -o OUT.mp4|OUT.mkv|OUT.webm [--size WxH] [--fps N] [--key K]\n"

@@ -40,6 +40,8 @@ private:
     int value_ = 0;
 };
 
+// The effects folder as the authoring program finds it: FX beside the program, or when
+// installed (the program in PREFIX/bin) PREFIX/share/glowsmith/FX.
 std::filesystem::path EffectsFolder(const Arguments& parsed) {
     if (const auto folder = parsed.Value("--effects")) {
         return *folder;

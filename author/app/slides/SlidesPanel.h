@@ -1,21 +1,111 @@
 #pragma once
-// The Slides tab: the slide show editor.
+// The Slides tab: the slide show editor. The slide list (the engine's, shown through a table
+// model) holds the show; every command changes the slides it names, then the current slide
+// is shown again (ShowSlide).
+
+#include <QString>
+#include <vector>
 
 #include "author/app/AuthorShell.h"
 #include "author/app/TabPanel.h"
+#include "author/app/slides/SlidesControls.h"
+#include "author/slides/ShowCompiler.h"
+#include "author/slides/SlideList.h"
 
 namespace author {
+
+class SlideTableModel;
+enum class PictureRebuild;
 
 class SlidesPanel : public TabPanel {
     Q_OBJECT
 
 public:
+    // How ShowSlide shows the picture.
+    enum ShowMode {
+        StoredPicture = 0,   // the reduced picture as it is
+        RebuildAll = 1,      // every picture made again first
+        RebuildReduced = 2,  // the reduced picture made again first
+    };
+
     SlidesPanel(AuthorShell& shell, QWidget* parent);
+    ~SlidesPanel() override;
 
     // The current slide's sixteen colours (the custom colours of the colour dialog).
     Colours16 CurrentPalette() const;
     // "<< Image" from the Tracks tab: every selected slide takes the colours.
     void ApplyPalette(const Colours16& colours);
+
+    // Makes slide n current (the only one selected, unless it already is current) and loads
+    // the controls from it, without their change handlers doing anything.
+    void ShowSlide(int n, int mode);
+
+    // The commands, as the buttons, menus and list run them.
+    void NewSlide();
+    void CopySlide();
+    void DeleteSlides();      // "Del", "Slide"
+    void DeleteImagesOnly();  // "Del", "Image Only"
+    void SelectAllSlides();   // "All Slides"
+    void MoveUp();
+    void MoveDown();
+    void LoadImages();
+    void ChooseBackground();
+    void SetBorderColour(int index);
+    void SetBackgroundColour(int index);
+    void OptimisePalette(bool all);
+    void EditPalette();
+    void SelectEffect();
+    void ApplyEffect(const QString& effect, bool reverse);
+    void NewShow();
+    void SaveShowAs();
+    void LoadShowFrom();
+    void SaveShow(const QString& path);
+    void LoadShow(const QString& path);
+    void BuildShowAs();
+    void AudioShow();
+    void BuildShow(const QString& output, const QString& wav);
+
+    // Selects exactly these slides (as clicks on the list do); the first is current.
+    void SelectSlides(const std::vector<int>& slides);
+
+    const slides::SlideList& Slides() const { return list_; }
+    const SlidesControls& Controls() const { return c_; }
+    slides::ShowSettings ShowSettings() const;
+
+private slots:
+    void ViewingTimeChanged();
+    void FadeTimeChanged();
+
+private:
+    void Wire();
+    void StartingShow();
+    // The view's selection and current row from the list, and the list's from the view.
+    void SelectionToView();
+    void SelectionFromView();
+    // The list view after the list changed (one row, or all with -1); what the view's
+    // selection does meanwhile (rows taken away) is not the user's.
+    void RefreshView(int row = -1);
+    void ShowControls(int n);
+    void ShowSwatches(const slides::Slide& slide);
+    // Rebuilds the pictures of the slides off the window's thread, refreshing each row.
+    void Rebuild(const std::vector<int>& numbers, PictureRebuild kind);
+    void ColoursMenu(int index);
+    void ResizeClicked();
+    void AlignClicked();
+    void CropClicked();
+    void DitheredClicked();
+    void ReverseClicked();
+    // Room for `more` slides; tells the user and returns false when the show is full.
+    bool Room(int more);
+    void Warn(const QString& text, const QString& title = {});
+    QWidget* Owner();
+
+    slides::SlideList list_;
+    SlideTableModel* model_ = nullptr;
+    SlidesControls c_;
+    bool updating_ = false;  // loading the controls: their handlers do nothing
+    bool syncing_ = false;   // putting the selection into the view
+    int colourIndex_ = 0;    // the palette index the Colours menu works on
 };
 
 }  // namespace author

@@ -1,0 +1,162 @@
+// The Slides tab's commands on the whole show: a new show, saving and loading the slide show
+// file, and building the show as a CD+G track, with or without the audio of a WAV file.
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTableView>
+
+#include "author/app/progress/LongWork.h"
+#include "author/app/slides/PictureWork.h"
+#include "author/app/slides/SlidesPanel.h"
+#include "author/slides/ShowCompiler.h"
+#include "author/slides/ShowFile.h"
+#include "cdg/BinaryFile.h"
+#include "cdg/FileKind.h"
+#include "cdg/Refused.h"
+#include "cdg/WavFile.h"
+
+namespace author {
+namespace {
+
+const QString ShowFilter = QStringLiteral("SHW (*.shw)|*.shw");
+const QString OutputFilter = QStringLiteral("CD+G (*.cdg)|*.cdg|BIN (*.bin)|*.bin");
+
+// The busy pointer for work short enough to stay on the window's thread.
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+}  // namespace
+
+void SlidesPanel::NewShow() {
+    QMessageBox question(
+        QMessageBox::Warning, QStringLiteral("New Show"),
+        QStringLiteral("This action will remove all existing slides. Do you wish to continue?"),
+        QMessageBox::Ok | QMessageBox::Cancel, Owner());
+    question.setDefaultButton(QMessageBox::Cancel);
+    if (question.exec() != QMessageBox::Ok) {
+        return;
+    }
+    list_.SelectAll();
+    list_.RemoveSelected();
+    ShowSlide(list_.Current(), StoredPicture);
+}
+
+void SlidesPanel::SaveShowAs() {
+    const QString path =
+        shell_.ShowFileDialog(QStringLiteral("SAVE"), ShowFilter, QStringLiteral("Save Slide Show"),
+                              shell_.Settings().showFile);
+    if (!path.isEmpty()) {
+        SaveShow(path);
+    }
+}
+
+void SlidesPanel::SaveShow(const QString& path) {
+    shell_.Settings().showFile = path;
+    try {
+        const BusyPointer busy;
+        slides::SaveShow(list_, path.toStdString());
+    } catch (const cdg::FileError& error) {
+        Warn(QString::fromStdString(error.what()));
+    }
+}
+
+void SlidesPanel::LoadShowFrom() {
+    const QString path = shell_.ShowFileDialog(QStringLiteral("OPEN"), ShowFilter,
+                                               QStringLiteral("Select a Slide Show file"),
+                                               shell_.Settings().showFile);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (cdg::GetExtension(path.toStdString()) != "shw") {
+        Warn(QStringLiteral("Not a Valid File:\n") + path);
+        return;
+    }
+    LoadShow(path);
+}
+
+void SlidesPanel::LoadShow(const QString& path) {
+    shell_.Settings().showFile = path;
+    try {
+        LoadShowFile(Owner(), list_, path.toStdString(), [this](int n) {
+            RefreshView(n);
+            c_.vs->scrollToBottom();
+        });
+    } catch (const cdg::Refused& refused) {
+        ShowSlide(list_.Current(), StoredPicture);
+        for (const std::string& message : refused.Messages()) {
+            Warn(QString::fromStdString(message));
+        }
+        return;
+    } catch (const cdg::FileError& error) {
+        ShowSlide(list_.Current(), StoredPicture);
+        Warn(QString::fromStdString(error.what()));
+        return;
+    }
+    ShowSlide(list_.Current(), StoredPicture);
+}
+
+void SlidesPanel::BuildShowAs() {
+    const QString start = shell_.Settings().cdgFile;
+    const int filterIndex = cdg::GetExtension(start.toStdString()) == "bin" ? 2 : 1;
+    const QString path = shell_.ShowFileDialog(
+        QStringLiteral("SAVE"), OutputFilter, QStringLiteral("Save CD+G File"), start, filterIndex);
+    if (!path.isEmpty()) {
+        BuildShow(path, QString());
+    }
+}
+
+void SlidesPanel::AudioShow() {
+    AuthorSettings& settings = shell_.Settings();
+    const QString wav =
+        shell_.ShowFileDialog(QStringLiteral("OPEN"), QStringLiteral("WAV (*.wav)|*.wav"),
+                              QStringLiteral("Select a WAV File"), settings.wavFile);
+    if (wav.isEmpty()) {
+        return;
+    }
+    settings.wavFile = wav;
+    try {
+        cdg::WavFileCheck(wav.toStdString());
+    } catch (const cdg::FileError& error) {
+        Warn(QString::fromStdString(error.what()));
+        return;
+    }
+    const QString path =
+        shell_.ShowFileDialog(QStringLiteral("SAVE"), QStringLiteral("BIN (*.bin)|*.bin"),
+                              QStringLiteral("Save Merged WAV as a .bin File"), settings.cdgFile);
+    if (!path.isEmpty()) {
+        BuildShow(path, wav);
+    }
+}
+
+void SlidesPanel::BuildShow(const QString& output, const QString& wav) {
+    shell_.Settings().cdgFile = output;
+    const slides::ShowSettings settings = ShowSettings();
+    std::uint32_t packs = 0;
+    try {
+        RunLongWork(Owner(), [&](WorkProgress& progress) {
+            packs = slides::BuildShow(list_, settings, output.toStdString(), wav.toStdString(),
+                                      &progress);
+        });
+    } catch (const cdg::Refused& refused) {
+        for (const std::string& message : refused.Messages()) {
+            Warn(QString::fromStdString(message));
+        }
+        return;
+    } catch (const cdg::FileError& error) {
+        Warn(QString::fromStdString(error.what()));
+        return;
+    }
+    QMessageBox summary(QMessageBox::Question, QStringLiteral("Glowsmith Classic"),
+                        QString::fromStdString(slides::BuildSummary(packs)),
+                        QMessageBox::Ok | QMessageBox::Cancel, Owner());
+    if (summary.exec() == QMessageBox::Ok) {
+        shell_.LaunchPlayer(output);
+    }
+}
+
+}  // namespace author
