@@ -79,6 +79,14 @@ void SlidesPanel::LoadShowFrom() {
     LoadShow(path);
 }
 
+bool SlidesPanel::OpenFile(const QString& path) {
+    if (cdg::GetExtension(path.toStdString()) != "shw") {
+        return false;
+    }
+    LoadShow(path);
+    return true;
+}
+
 void SlidesPanel::LoadShow(const QString& path) {
     shell_.Settings().showFile = path;
     try {

@@ -31,6 +31,9 @@ public:
     SlidesPanel(AuthorShell& shell, QWidget* parent);
     ~SlidesPanel() override;
 
+    // A slide show file (.shw) named on the command line or dropped on the program.
+    bool OpenFile(const QString& path) override;
+
     // The current slide's sixteen colours (the custom colours of the colour dialog).
     Colours16 CurrentPalette() const;
     // "<< Image" from the Tracks tab: every selected slide takes the colours.

@@ -22,6 +22,8 @@
 #include "author/app/frmMain.h"
 #include "author/app/progress/LongWork.h"
 #include "author/app/progress/frmProgress.h"
+#include "author/app/slides/SlidesPanel.h"
+#include "author/slides/ShowFile.h"
 #include "cdg/Refused.h"
 #include "common/SettingsPaths.h"
 #include "common/SharedProfile.h"
@@ -259,6 +261,18 @@ TEST(AuthorShell, AFileFromTheCommandLineOpensInItsTab) {
     window.OpenFile(QStringLiteral("/music/notes.txt"));
     EXPECT_EQ(refusal, "Not a Valid File:\n/music/notes.txt");
     EXPECT_EQ(window.Tabs()->SelectedTab(), 3);
+
+    // A slide show goes to the Slides tab, with all its slides.
+    slides::SlideList show;
+    show.AddSlide(true);
+    show.AddSlide(true);
+    const std::string shw = dir.File("show.shw");
+    slides::SaveShow(show, shw);
+    window.OpenFile(QString::fromStdString(shw));
+    EXPECT_EQ(window.Tabs()->SelectedTab(), 1);
+    const auto* slidesTab = dynamic_cast<const author::SlidesPanel*>(window.Panel(1));
+    ASSERT_NE(slidesTab, nullptr);
+    EXPECT_EQ(slidesTab->Slides().Count(), show.Count());
 }
 
 }  // namespace
