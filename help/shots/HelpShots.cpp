@@ -5,13 +5,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "author/app/frmMain.h"
+#include "author/slides/ImagePreparation.h"
+#include "author/slides/PaletteOptimiser.h"
+#include "author/slides/ShowFile.h"
+#include "author/slides/SlideList.h"
 #include "common/SettingsPaths.h"
 #include "platform/audio/AudioEngine.h"
+#include "player/app/PictureArea.h"
 #include "player/app/frmMain.h"
 #include "player/shell/Ini.h"
 #include "widgets/components/ComponentRegistry.h"
@@ -32,6 +39,46 @@ bool Save(QWidget& window, const QString& file) {
     return saved;
 }
 
+// Pictures for the slide show of the Slides tab's picture: the player's screen at moments
+// of the demo (when there is a player picture) and gradients drawn here.
+QStringList SlidePictures(const QString& folder, const std::vector<QImage>& screens) {
+    QStringList files;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        files << folder + QStringLiteral("/demo-%1.png").arg(i);
+        screens[i].save(files.back());
+    }
+    const QColor ends[][2] = {{QColor(255, 190, 40), QColor(20, 30, 120)},
+                              {QColor(200, 30, 60), QColor(40, 20, 200)}};
+    for (const auto& pair : ends) {
+        QImage picture(640, 400, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 640, 400);
+        gradient.setColorAt(0, pair[0]);
+        gradient.setColorAt(1, pair[1]);
+        painter.fillRect(picture.rect(), gradient);
+        painter.end();
+        files << folder + QStringLiteral("/gradient-%1.png").arg(files.size());
+        picture.save(files.back());
+    }
+    return files;
+}
+
+// A show of the pictures, each slide with its own palette and a block effect.
+QString MakeShow(const QString& folder, const QString& effects, const QStringList& pictures) {
+    slides::SlideList list(effects.toStdString());
+    for (const QString& picture : pictures) {
+        const int n = list.AppendSlide(list.NewSlide(list[list.Current()]));
+        list[n].SetImagePath(picture.toStdString());
+        list[n].SetEffect(n % 2 == 0 ? "Spiral In" : "Venetian Blinds");
+        slides::CreateAllPix(list[n]);
+        list.SetCurrent(n);
+        slides::OptimisePalette(list, false);
+    }
+    const QString show = folder + QStringLiteral("/pictures.shw");
+    slides::SaveShow(list, show.toStdString());
+    return show;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -50,6 +97,7 @@ int main(int argc, char* argv[]) {
     const QString demo = QString::fromLocal8Bit(argv[3]);
     QDir().mkpath(out);
     bool saved = true;
+    std::vector<QImage> screens;
 
     {
         audio::AudioEngine engine;
@@ -62,6 +110,10 @@ int main(int argc, char* argv[]) {
             window.Transport().Jump(10000, true);  // the lyrics, half sung
             Wait(1500);
             saved = Save(window, out + QStringLiteral("/player.png")) && saved;
+            screens.push_back(window.Picture().grab().toImage());
+            window.Transport().Jump(17000, true);  // the closing screen
+            Wait(1500);
+            screens.push_back(window.Picture().grab().toImage());
             window.close();
         }
     }
@@ -73,6 +125,9 @@ int main(int argc, char* argv[]) {
     author::frmMain window(folders);
     window.show();
     window.OpenFile(demo);  // the Tracks tab with the demo's palettes
+    QTemporaryDir pictures;
+    window.OpenFile(MakeShow(pictures.path(), folders.effects,
+                             SlidePictures(pictures.path(), screens)));
     Wait(500);
     const char* tabs[] = {"SLIDES", "SEQUENCE", "TRACKS", "TOOLS"};
     for (const char* tab : tabs) {
