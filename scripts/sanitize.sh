@@ -23,7 +23,7 @@ corpus=$(mktemp -d)
 export APPDATA
 trap 'rm -rf "$APPDATA" "$corpus"' EXIT
 
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --label-exclude window
+ctest --test-dir "$build" --output-on-failure --timeout 600 --parallel "$(nproc)" --label-exclude window
 
 # Seeds: the start of the demo track's packs and of its WAV file, both in an archive, and a
 # small valid file of every other kind a user opens.

@@ -58,14 +58,7 @@ void frmMain::ShowDeviceMenu() {
 // Shows one of our own menus at the pointer; the command of the chosen row, or -1.
 int frmMain::RunMenu(const std::vector<std::pair<QString, int>>& items) {
     widgets::ctlMenus menu;
-    QFont font = menu.Font();
-    font.setPixelSize(12);
-    menu.SetFont(font);
-    menu.SetBackColor(Qt::black);
-    menu.SetItemForeColor(Qt::white);
-    menu.SetItemHotForeColor(Qt::black);
-    menu.SetItemHotBackColor(QColor(0xFF, 0xAB, 0x08));
-    menu.SetLeftPicBackColor(Qt::black);
+    widgets::UsePopupLook(menu);
     menu.SetUseIcons(true);
     for (const auto& [caption, command] : items) {
         QIcon icon;

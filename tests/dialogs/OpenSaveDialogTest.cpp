@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "tests/support/FileDialogAnswer.h"
 #include "widgets/dialogs/OpenSaveDialog.h"
 
 namespace {
@@ -79,8 +80,7 @@ void AnswerDialog(const QString& name) {
             dialog->reject();
             return;
         }
-        dialog->selectFile(name);
-        QMetaObject::invokeMethod(dialog, "accept");  // protected in QFileDialog
+        testing_support::ChooseInFileDialog(*dialog, name);
     });
 }
 

@@ -77,4 +77,15 @@ std::optional<MenuChoice> ctlMenus::ShowMenu(QPoint at, const QPixmap& leftPictu
     return choice;
 }
 
+void UsePopupLook(ctlMenus& menu) {
+    QFont font = menu.Font();
+    font.setPixelSize(12);
+    menu.SetFont(font);
+    menu.SetBackColor(Qt::black);
+    menu.SetItemForeColor(Qt::white);
+    menu.SetItemHotForeColor(Qt::black);
+    menu.SetItemHotBackColor(QColor(0xFF, 0xAB, 0x08));
+    menu.SetLeftPicBackColor(Qt::black);
+}
+
 }  // namespace widgets

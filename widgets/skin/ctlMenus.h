@@ -78,4 +78,8 @@ private:
     QColor leftPicBackColor_;
 };
 
+// The look of our popup menus in both programs: light 12-pixel text on black, the row under
+// the pointer in amber.
+void UsePopupLook(ctlMenus& menu);
+
 }  // namespace widgets

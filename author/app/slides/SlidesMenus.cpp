@@ -13,15 +13,7 @@ namespace {
 template <typename Choice>
 Choice Run(const std::vector<std::pair<QString, Choice>>& rows, Choice nothing, QPoint at) {
     widgets::ctlMenus menu;
-    // The look of the player's menus: light text on black, the chosen row in amber.
-    QFont font = menu.Font();
-    font.setPixelSize(12);
-    menu.SetFont(font);
-    menu.SetBackColor(Qt::black);
-    menu.SetItemForeColor(Qt::white);
-    menu.SetItemHotForeColor(Qt::black);
-    menu.SetItemHotBackColor(QColor(0xFF, 0xAB, 0x08));
-    menu.SetLeftPicBackColor(Qt::black);
+    widgets::UsePopupLook(menu);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         menu.AddItem(rows[i].first, QString::number(i));
     }

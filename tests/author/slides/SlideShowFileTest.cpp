@@ -15,6 +15,7 @@
 #include "common/SettingsPaths.h"
 #include "tests/author/slides/SlidesFixture.h"
 #include "tests/gstool/GstoolRun.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "timeedit/TimeEditCalls.h"
 #include "widgets/controls/ctlRadio.h"
 
@@ -160,8 +161,7 @@ TEST_F(SlideShowFile, BuiltFromTheWindowEqualsGstool) {
 
     const auto answerFile = [](const std::string& path) {
         return std::make_unique<WindowAnswer<QFileDialog>>([path](QFileDialog& dialog) {
-            dialog.selectFile(QString::fromStdString(path));
-            static_cast<QDialog&>(dialog).accept();
+            testing_support::ChooseInFileDialog(dialog, QString::fromStdString(path));
         });
     };
     {
