@@ -19,10 +19,11 @@
 namespace author {
 namespace {
 
+// "All Formats" also shows the long spellings cameras and scanners use (.jpeg, .tiff).
 const QString ImageFilter = QStringLiteral(
-    "All Formats|*.bmp;*.gif;*.jpg;*.pcx;*.pic;*.png;*.tga;*.tif|BMP (*.bmp)|*.bmp|GIF "
-    "(*.gif)|*.gif|JPG (*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|PIC (*.pic)|*.pic|PNG (*.png)|*.png|TGA "
-    "(*.tga)|*.tga|TIF (*.tif)|*.tif");
+    "All Formats|*.bmp;*.gif;*.jpg;*.jpeg;*.pcx;*.pic;*.png;*.tga;*.tif;*.tiff|"
+    "BMP (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPG (*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|PIC (*.pic)|*.pic|"
+    "PNG (*.png)|*.png|TGA (*.tga)|*.tga|TIF (*.tif)|*.tif");
 
 }  // namespace
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int ButtonHeight = 24;
 constexpr int SwatchSize = 18;
-constexpr int TimeWidth = 103;
 constexpr int TimeHeight = 19;
 // The size options: radio i at 22 i pixels down, the first 18 pixels into the frame.
 constexpr int SizeOptionStep = 22;
