@@ -1,9 +1,11 @@
 #include "author/app/frmMain.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QTimer>
 
@@ -78,6 +80,7 @@ frmMain::frmMain(AppFolders folders)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    setAcceptDrops(true);
 
     KTabs_ = new widgets::ctlTabs(this);
     KTabs_->SetTabs(4);
@@ -243,6 +246,41 @@ void frmMain::SaveSettings() {
         panel->SaveState();
     }
     settings_.Write();
+}
+
+namespace {
+
+// The first local file a drag carries, or the empty text.
+QString DroppedFile(const QMimeData* data) {
+    if (data == nullptr) {
+        return {};
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // Opened once the drag has ended: a refusal's message box must not run inside it.
+    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

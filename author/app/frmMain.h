@@ -57,12 +57,15 @@ public:
     // Writes the remembered paths (as closing the window does).
     void SaveSettings();
     // Opens a file of the command line in the tab that takes its kind (.shw, .seq, .trk)
-    // and shows that tab; any other file is refused with "Not a Valid File:".
+    // and shows that tab; any other file is refused with "Not a Valid File:". A file
+    // dropped on the window opens the same way.
     void OpenFile(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ShowSelectedPanel();

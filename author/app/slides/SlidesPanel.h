@@ -31,7 +31,7 @@ public:
     SlidesPanel(AuthorShell& shell, QWidget* parent);
     ~SlidesPanel() override;
 
-    // A slide show file (.shw) named on the command line or dropped on the program.
+    // A slide show file (.shw) named on the command line, as a file manager opens it.
     bool OpenFile(const QString& path) override;
 
     // The current slide's sixteen colours (the custom colours of the colour dialog).

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -273,6 +275,19 @@ TEST(AuthorShell, AFileFromTheCommandLineOpensInItsTab) {
     const auto* slidesTab = dynamic_cast<const author::SlidesPanel*>(window.Panel(1));
     ASSERT_NE(slidesTab, nullptr);
     EXPECT_EQ(slidesTab->Slides().Count(), show.Count());
+
+    // Dropped on the window, a file opens the same way.
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(QString::fromStdString(trk))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dragged, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Tabs()->SelectedTab(), 3);
 }
 
 }  // namespace
