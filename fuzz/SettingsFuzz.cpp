@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::FuzzFile("Glowsmith/gs.ini", data, size);
 
     // Keys without a value are not kept in the file, and a byte-order mark read inside a
-    // text may not come back (text conversions take one at its start for the mark).
+    // value may not come back (text conversions take one at its start for the mark).
     const auto kept = [](const shell::clsINI& store) {
         const auto withoutMarks = [](std::string text) {
             for (auto at = text.find("\xEF\xBB\xBF"); at != std::string::npos;
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::map<std::string, std::string> entries;
         for (const auto& [key, value] : store.Entries()) {
             if (!withoutMarks(value).empty()) {
-                entries[withoutMarks(key)] = withoutMarks(value);
+                entries[key] = withoutMarks(value);
             }
         }
         return entries;

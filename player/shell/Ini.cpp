@@ -20,8 +20,12 @@ namespace {
 
 const QString CannotWriteTitle = QStringLiteral("Cannot Write to Settings File");
 
+// Keys are names: a byte-order mark inside one (two files joined, an editor's mark after
+// the one the reader takes) is no part of it.
 std::string NormalKey(const std::string& key) {
-    return QString::fromUtf8(key).trimmed().toLower().toStdString();
+    QString name = QString::fromUtf8(key);
+    name.remove(QChar(0xFEFF));
+    return name.trimmed().toLower().toStdString();
 }
 
 // A file that cannot be decoded reads as an empty one.
@@ -90,8 +94,13 @@ void clsINI::ImportSharedSection(const std::string& storeName) {
 
 void clsINI::SetSetting(const std::string& key, const std::string& value) {
     const std::string normal = NormalKey(key);
-    if (normal.empty())
-        return;  // could never be read or written
+    // The file holds one "key TAB value" a line: an empty key, or a tab or line end inside
+    // the key or the value, could never be read back as it was written.
+    const auto breaksLine = [](const std::string& text) {
+        return text.find('\t') != std::string::npos || text.find("\r\n") != std::string::npos;
+    };
+    if (normal.empty() || breaksLine(normal) || breaksLine(value))
+        return;
     entries_.insert_or_assign(normal, value);
 }
 

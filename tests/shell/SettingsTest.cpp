@@ -71,8 +71,10 @@ TEST_F(SettingsTest, SettingsFolderFollowsTheEnvironment) {
 }
 
 TEST_F(SettingsTest, LoadsLinesByTheKeyRules) {
+    // Two byte-order marks: the reader takes the first, the key rules drop the second.
     WriteData(
-        "Zoom\t3\r\nvolume\r\nspeed\t5\tx\r\n  Balance  \t -7 \r\n\r\nlastplayed\t/m/a b.cdg");
+        "\xEF\xBB\xBF\xEF\xBB\xBFZoom\t3\r\nvolume\r\nspeed\t5\tx\r\n  Balance  \t -7 "
+        "\r\n\r\nlastplayed\t/m/a b.cdg");
     ini.LoadSettings("player");
     struct Case {
         std::string key, fallback, value;
@@ -103,6 +105,10 @@ TEST_F(SettingsTest, KeepsKeysSortedAndDropsEmptyValues) {
     ini.SaveSettings();
     EXPECT_EQ(SavedData(), "a\t1\r\naudiosave\tY\r\nb\ttwo\r\nc\t3\r\n");
     ini.SetSetting("AudioSave", "");
+    // A tab or a line end inside a key or a value could not be read back: not kept.
+    ini.SetSetting("LastPlayed", "/m/one\r\ntwo.cdg");
+    ini.SetSetting("d\te", "4");
+    ini.SetSetting("d", "4\t5");
     ini.SaveSettings();
     EXPECT_EQ(SavedData(), "a\t1\r\nb\ttwo\r\nc\t3\r\n");
 }
