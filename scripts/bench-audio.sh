@@ -13,6 +13,9 @@ repetitions=${REPETITIONS:-5}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target gstool >/dev/null
 gstool="$build/bin/gstool"
+. "$root/scripts/bench-common.sh"
+require_tools ffmpeg awk
+require_programs "$gstool"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

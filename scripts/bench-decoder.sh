@@ -8,13 +8,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-bench"
 repetitions=${REPETITIONS:-7}
 
-if ! command -v ffmpeg >/dev/null; then
-  echo "bench-decoder: ffmpeg not found (scripts/deps.sh installs it)" >&2
-  exit 1
-fi
+. "$root/scripts/bench-common.sh"
+require_tools ffmpeg
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build "$build" --target gstool make_mixed_stream gs_bench
+require_programs "$build/bin/gstool" "$build/bench/make_mixed_stream" "$build/bench/gs_bench"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

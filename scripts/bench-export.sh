@@ -18,14 +18,13 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-bench"
 repetitions=${REPETITIONS:-3}
 
-if ! command -v ffmpeg >/dev/null; then
-  echo "bench-export: ffmpeg not found (scripts/deps.sh installs it)" >&2
-  exit 1
-fi
+. "$root/scripts/bench-common.sh"
+require_tools ffmpeg
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target gstool gstool_media make_mixed_stream >/dev/null
 gstool="$build/bin/gstool"
+require_programs "$gstool" "$build/bin/gstool-media.so" "$build/bench/make_mixed_stream"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -17,14 +17,22 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-bench"
 
+. "$root/scripts/bench-common.sh"
+require_tools ffmpeg ffplay xvfb-run /usr/bin/time awk
+
 if [[ -z "${GS_BENCH_INSIDE:-}" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$build" --target gstool gsplayer bench_key_switch gs_demo_track >/dev/null
   GS_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash "${BASH_SOURCE[0]}" "$@"
 fi
 
-gstool="$build/tools/gstool/gstool"
-player="$build/player/app/gsplayer"
+gstool="$build/bin/gstool"
+player="$build/bin/gsplayer"
+require_programs "$gstool" "$player" "$build/bench/bench_key_switch"
+[[ -s $build/demo/demo.cdg && -s $build/demo/demo.wav ]] || {
+  echo "${0##*/}: $build/demo/demo.cdg or demo.wav is missing (was it built?)" >&2
+  exit 1
+}
 repetitions=${REPETITIONS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

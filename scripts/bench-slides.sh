@@ -10,15 +10,12 @@ build="$root/build-bench"
 slides=${SLIDES:-50}
 repetitions=${REPETITIONS:-3}
 
-for tool in convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "bench-slides: $tool not found (scripts/deps.sh installs it)" >&2
-    exit 1
-  fi
-done
+. "$root/scripts/bench-common.sh"
+require_tools convert
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build "$build" --target gstool gs_slide_quality
+require_programs "$build/bin/gstool" "$build/bench/gs_slide_quality"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

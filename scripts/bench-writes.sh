@@ -8,15 +8,14 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-bench"
 
-if ! command -v strace >/dev/null; then
-  echo "bench-writes: strace not found (apt-get install strace)" >&2
-  exit 1
-fi
+. "$root/scripts/bench-common.sh"
+require_tools strace ffmpeg dd
 if [[ -z ${GSTOOL:-} ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$build" --target gstool gstool_media >/dev/null
   GSTOOL="$build/bin/gstool"
 fi
+require_programs "$GSTOOL"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -23,8 +23,15 @@ packages=(
   clang libclang-rt-14-dev
   # screenshots of the real windows
   xvfb x11-utils xdotool
-  # the player on a session bus of its own (media keys), the installed tree's desktop files
-  dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev
+  # the player on a session bus of its own (media keys), the installed tree's desktop files;
+  # xdg-mime asks the shared MIME database only through libfile-mimeinfo-perl (without it
+  # it falls back to file(1), which calls an empty .cdg inode/x-empty)
+  dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  dpkg-dev
+  # benchmarks: system calls of the writers, processes
+  strace procps
+  # scripts/fresh-check.sh: a clean Debian 12 root with a clone of the repository
+  debootstrap git
 )
 
 missing=()
