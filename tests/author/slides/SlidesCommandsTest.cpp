@@ -303,12 +303,12 @@ TEST_F(SlidesCommands, ChosenEffectGoesIntoTheSelectedSlides) {
     });
     tab.panel->Controls().effect->Click();
     ASSERT_TRUE(answer.done);
-    EXPECT_EQ(opened, QString::fromLatin1(slides::ScrollVerticalEffect));
+    EXPECT_EQ(opened, QString::fromLatin1(slides::TopToBottomEffect));
     for (const int n : {0, 2, 3}) {
         EXPECT_EQ(List()[n].Effect(), "Box In") << n;
         EXPECT_TRUE(List()[n].Reverse()) << n;
     }
-    EXPECT_EQ(List()[1].Effect(), slides::ScrollVerticalEffect);
+    EXPECT_EQ(List()[1].Effect(), slides::TopToBottomEffect);
     EXPECT_EQ(tab.panel->Controls().effect->Caption(), "Box In");
 }
 
