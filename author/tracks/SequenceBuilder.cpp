@@ -74,7 +74,9 @@ std::vector<int> SequenceBuilder(const SequenceModel& sequence,
         // whole track: the output first takes the length the lines will give it, and only
         // a row past that end is left out.
         for (const SequenceLine& line : sequence.Lines()) {
-            ExtendOutput(output, line.startPacks + leadIn + SourcePacks(line.path));
+            if (cdg::IsExistingFile(line.path)) {  // a line gone since its check adds nothing
+                ExtendOutput(output, line.startPacks + leadIn + SourcePacks(line.path));
+            }
         }
         skipped = SequenceAdd(output, {std::string(PaletteListSource), false, false, leadIn, false},
                               &trackPalettes, progress);

@@ -194,6 +194,10 @@ TEST_F(SequenceBuilderTest, TrackPalettesGoUnderTheLines) {
                 return q < 300 || q >= 6300 ? Silence : SourceAudio(BaseId, q - 300);
             });
     }
+    // Once the later line is gone, the track ends with the base again.
+    std::filesystem::remove(dir.File("late.cdg"));
+    EXPECT_EQ(tracks::SequenceBuilder(model, late, dir.File("gone.bin")), (std::vector<int>{2, 3}));
+    EXPECT_EQ(std::filesystem::file_size(dir.File("gone.bin")), cdg::BinBytesFor(6300));
 
     // Without the box checked the palettes stay out.
     model.SetUsePalettes(false);
