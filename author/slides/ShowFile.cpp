@@ -45,13 +45,6 @@ public:
         return line;
     }
 
-    // Bytes of the file not read yet: a bound on the lines still to come.
-    std::uint64_t Remaining() const {
-        const std::uint64_t consumed = offset_ - (end_ - next_);
-        const std::uint64_t size = file_.Size();
-        return size > consumed ? size - consumed : 0;
-    }
-
     std::string Required() {
         std::optional<std::string> line = Next();
         if (!line) {
@@ -165,10 +158,9 @@ void ShowReader::ReadCounts() {
             std::string(NotValidFileMessage),
             "A slide show holds at most " + std::to_string(MaxSlides) + " slides."});
     }
-    // Every field is a line of at least one byte: counts the file cannot hold refuse it
-    // before a single slide is made.
-    if ((*slides > 1 && *fields == 0) ||
-        static_cast<std::uint64_t>(*slides * *fields) > lines_->Remaining()) {
+    // Slides without fields would be thousands of empty slides from a few bytes. A count
+    // larger than the file holds is found when the file ends: the slides before stay.
+    if (*slides > 1 && *fields == 0) {
         throw cdg::Refused(std::string(NotValidFileMessage));
     }
     slides_ = static_cast<int>(*slides);
@@ -183,18 +175,22 @@ void LoadShow(SlideList& list, const std::filesystem::path& path) {
     ShowReader reader(path);
     list.SelectAll();
     list.RemoveSelected();
+    // Slide 0 starts afresh, so nothing of the previous show stays in it, also when the
+    // file ends before slide 0 is whole.
+    list[0] = list.OpeningSlide();
+    CreateAllPix(list[0]);
     reader.ReadCounts();
-    // Slides are added as their lines arrive: the count sizes nothing.
+    // Each slide is read into a record of its own and joins the list only when whole: a
+    // slide the file ends inside is not kept. The count sizes nothing.
     for (int i = 0; i < reader.SlideCount(); ++i) {
-        const int n = i == 0 ? 0 : list.AppendSlide(list.NewSlide(list[list.Current()]));
-        try {
-            reader.ReadSlide(list[n]);
-        } catch (const cdg::Refused&) {
-            CreateAllPix(list[n]);  // what was read of it stays, with pictures to match
-            list.SetCurrent(n);
-            throw;
+        Slide slide = i == 0 ? list.OpeningSlide() : list.NewSlide(list[list.Last()]);
+        reader.ReadSlide(slide);
+        CreateAllPix(slide);
+        if (i == 0) {
+            list[0] = std::move(slide);
+        } else {
+            list.AppendSlide(std::move(slide));
         }
-        CreateAllPix(list[n]);
     }
     list.SetCurrent(list.Last());
 }

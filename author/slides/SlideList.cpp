@@ -22,9 +22,7 @@ Palette DefaultPalette() {
 
 SlideList::SlideList(std::filesystem::path effectsFolder)
     : effectsFolder_(std::move(effectsFolder)) {
-    Slide first = NewSlide(Slide());
-    first.SetPalette(DefaultPalette());
-    first.SetNumber(DitherField, 0);
+    Slide first = OpeningSlide();
     CreateAllPix(first);
     slides_.push_back(std::move(first));
     selected_.push_back(true);
@@ -68,6 +66,13 @@ Slide SlideList::NewSlide(const Slide& current) const {
     slide.SetNumber(CropField, 1);
     slide.SetNumber(FadeDurationField, DefaultFadeDuration);
     return slide;
+}
+
+Slide SlideList::OpeningSlide() const {
+    Slide first = NewSlide(Slide());
+    first.SetPalette(DefaultPalette());
+    first.SetNumber(DitherField, 0);
+    return first;
 }
 
 int SlideList::AddSlide(bool empty) {

@@ -56,6 +56,9 @@ public:
     int AppendSlide(Slide slide);
     // The fields a new empty slide gets while `current` is the current slide.
     Slide NewSlide(const Slide& current) const;
+    // The fields slide 0 of a new list starts with: the default palette, a black
+    // background, no dithering. Its pictures are not built.
+    Slide OpeningSlide() const;
 
     // Removes every selected slide from 1; the highest of them, or the new last slide,
     // becomes current.

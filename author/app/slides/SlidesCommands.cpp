@@ -79,16 +79,14 @@ void SlidesPanel::MoveDown() {
 // --- Images -------------------------------------------------------------------------------
 
 void SlidesPanel::LoadImages() {
-    AuthorSettings& settings = shell_.Settings();
-    const slides::Slide& current = list_[list_.Current()];
-    const QString start =
-        current.HasImage() ? QString::fromStdString(current.ImagePath()) : settings.picFile;
+    // The dialog proposes the current slide's image; the settings' picFile is carried over
+    // as it was read, never changed by loading images.
+    const QString start = QString::fromStdString(list_[list_.Current()].ImagePath());
     const QStringList paths = SelectedPaths(shell_.ShowFileDialog(
         QStringLiteral("OPENPIC"), ImageFilter, QStringLiteral("Select an Image File"), start));
     if (paths.isEmpty()) {
         return;
     }
-    settings.picFile = paths.back();
 
     if (paths.size() > 1) {
         // Each image a new slide at the end, in the dialog's order.

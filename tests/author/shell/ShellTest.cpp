@@ -86,6 +86,7 @@ TEST(AuthorShell, SwitchingByNameShowsExactlyThatPanel) {
 
 TEST(AuthorShell, RemembersPathsInTheClassicSection) {
     QFile::remove(common::SharedProfilePath());
+    ASSERT_TRUE(common::PutClassicValue(QStringLiteral("picFile"), QStringLiteral("/p/old.png")));
     {
         author::frmMain window(Folders());
         EXPECT_EQ(window.Settings().renamePath, "/opt/gs/");  // the default: the program folder
@@ -107,6 +108,7 @@ TEST(AuthorShell, RemembersPathsInTheClassicSection) {
     author::frmMain again(Folders());
     EXPECT_EQ(again.Settings().showFile, "/shows/trip.shw");
     EXPECT_EQ(again.Settings().renamePath, "/karaoke");
+    EXPECT_EQ(again.Settings().picFile, "/p/old.png");  // carried over unchanged
 }
 
 TEST(AuthorShell, FileDialogModes) {
@@ -279,8 +281,7 @@ TEST(AuthorShell, AFileFromTheCommandLineOpensInItsTab) {
     // Dropped on the window, a file opens the same way.
     QMimeData dragged;
     dragged.setUrls({QUrl::fromLocalFile(QString::fromStdString(trk))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dragged, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);

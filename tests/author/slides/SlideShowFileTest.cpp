@@ -76,16 +76,27 @@ TEST_F(SlideShowFile, LoadingReplacesTheSlidesOrRefuses) {
         const char* header;
         int slides;
         std::size_t lines;
-        int count;  // slides afterwards
+        int count;                // slides afterwards
+        std::int32_t background;  // slide 0's afterwards
         const char* message;
     } cases[] = {
-        {"[SLIDESHOW]", 1, SIZE_MAX, 1, nullptr},
-        {"[slideshow]", 3, SIZE_MAX, 3, nullptr},
-        {"[Slide show]", 3, SIZE_MAX, 2, "Not a Valid File"},  // the list as it was
-        {"[Slideshow]", 3, 90, 3, "Not a Valid File"},         // the slides read so far
+        {"[SLIDESHOW]", 1, SIZE_MAX, 1, 4210752, nullptr},
+        {"[slideshow]", 3, SIZE_MAX, 3, 4210752, nullptr},
+        // The list as it was.
+        {"[Slide show]", 3, SIZE_MAX, 2, 0x123456, "Not a Valid File"},
+        // The slides read whole, not the one the file ends inside.
+        {"[Slideshow]", 3, 90, 2, 4210752, "Not a Valid File"},
+        // Ends after two of nine slides: the two stay.
+        {"[Slideshow]", 9, 80, 2, 4210752, "Not a Valid File"},
+        // Ends before slide 0's background: nothing of the show before stays.
+        {"[Slideshow]", 9, 10, 1, 0, "Not a Valid File"},
     };
     for (const auto& c : cases) {
         SlidesTab tab;
+        tab.panel->SelectSlides({0});
+        tab.shell.colourAnswer = 0x123456;
+        tab.panel->ChooseBackground();  // the show before: slide 0 on its own background
+        tab.panel->SelectSlides({1});
         const std::string path = dir.File("case.shw");
         WriteShow(path, c.header, c.slides, c.lines);
         MessageAnswers answers;
@@ -94,6 +105,7 @@ TEST_F(SlideShowFile, LoadingReplacesTheSlidesOrRefuses) {
         EXPECT_EQ(list.Count(), c.count) << c.header << " " << c.lines;
         EXPECT_EQ(tab.panel->Controls().vs->model()->rowCount(), c.count);
         EXPECT_EQ(list.Current(), list.Last());
+        EXPECT_EQ(list[0].Number(slides::BackgroundField), c.background) << c.lines;
         if (c.message == nullptr) {
             EXPECT_TRUE(answers.messages.empty());
             EXPECT_EQ(list[0].Number(slides::BackgroundField), 4210752);

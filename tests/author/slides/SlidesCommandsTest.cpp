@@ -86,16 +86,22 @@ TEST_F(SlidesCommands, StartsWithTheOpeningScreenAndOneEmptySlide) {
 // selected slides from 1, never into slide 0 and never where the screen is cleared.
 TEST_F(SlidesCommands, LoadImage) {
     const QString folder = QString::fromStdString(dir.Path().string());
+    tab.shell.Settings().picFile = QStringLiteral("/kept/as/read.png");
     tab.shell.fileAnswers = {folder + QChar(0) + "b.png" + QChar(0) + "a.png"};
     tab.panel->LoadImages();
     EXPECT_EQ(tab.shell.asked.back().mode, "OPENPIC");
     EXPECT_EQ(tab.shell.asked.back().title, "Select an Image File");
+    EXPECT_EQ(tab.shell.asked.back().startName, "");  // slide 1 has no image
     EXPECT_EQ(Images(),
               (std::vector<std::string>{"", "", images[1].toStdString(), images[0].toStdString()}));
     EXPECT_EQ(List().Current(), 3);
     EXPECT_EQ(tab.panel->Controls().vs->model()->rowCount(), 4);
     EXPECT_TRUE(List()[3].pictures.imageRead);
-    EXPECT_EQ(tab.shell.Settings().picFile, images[0]);
+    // The current slide's image is proposed next; picFile is carried over unchanged.
+    tab.shell.fileAnswers = {};
+    tab.panel->LoadImages();
+    EXPECT_EQ(tab.shell.asked.back().startName, images[0]);
+    EXPECT_EQ(tab.shell.Settings().picFile, "/kept/as/read.png");
 
     const struct {
         std::vector<int> selected;
@@ -303,12 +309,12 @@ TEST_F(SlidesCommands, ChosenEffectGoesIntoTheSelectedSlides) {
     });
     tab.panel->Controls().effect->Click();
     ASSERT_TRUE(answer.done);
-    EXPECT_EQ(opened, QString::fromLatin1(slides::ScrollVerticalEffect));
+    EXPECT_EQ(opened, QString::fromLatin1(slides::TopToBottomEffect));
     for (const int n : {0, 2, 3}) {
         EXPECT_EQ(List()[n].Effect(), "Box In") << n;
         EXPECT_TRUE(List()[n].Reverse()) << n;
     }
-    EXPECT_EQ(List()[1].Effect(), slides::ScrollVerticalEffect);
+    EXPECT_EQ(List()[1].Effect(), slides::TopToBottomEffect);
     EXPECT_EQ(tab.panel->Controls().effect->Caption(), "Box In");
 }
 
