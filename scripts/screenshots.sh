@@ -43,7 +43,9 @@ shot() {
   local id X Y WIDTH HEIGHT
   id=$(xdotool search --onlyvisible --name "Glowsmith CDG Player" | head -1)
   measure
-  xdotool mousemove $((X + 5)) $((Y + 5))
+  # Keys go to the window under the pointer: its middle stays inside at every size, as the
+  # window is centred on the screen.
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   eval "$2"
   sleep 1.5
   measure  # the window may have changed its size
