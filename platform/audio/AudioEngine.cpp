@@ -69,6 +69,17 @@ void AudioEngine::SelectDevice(int index) {
     }
 }
 
+std::string AudioEngine::DeviceInUse() {
+    if (!selectedDevice_.empty()) {
+        for (int i = 0; i < device_.Count(); ++i) {
+            if (device_.Name(i) == selectedDevice_) {
+                return selectedDevice_;
+            }
+        }
+    }
+    return device_.DefaultName();  // what an empty name opens (OpenDevice)
+}
+
 // A newly chosen device takes over when the next sound is loaded: it opens when that sound
 // plays.
 void AudioEngine::EnsureDevice() {

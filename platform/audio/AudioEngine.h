@@ -42,6 +42,7 @@ public:
     std::string DeviceName(int index) override;
     bool Initialise() override;
     void SelectDevice(int index) override;
+    std::string DeviceInUse() override;
 
     int FileDuration(const std::string& path) override;
     int MemoryDuration(const SoundBytes& bytes) override;

@@ -62,6 +62,9 @@ public:
     virtual bool Initialise() = 0;
     // The device for later sounds.
     virtual void SelectDevice(int index) = 0;
+    // The name of the device sounds play on from now: the chosen one while it is there,
+    // else the system's default device.
+    virtual std::string DeviceInUse() = 0;
 
     // Length of a file or a memory image in ms, as decoded, without loading it; 0 or less
     // when it is unusable. Only a regular file is opened: a FIFO or device is refused at once.

@@ -95,6 +95,15 @@ frmMain::frmMain(audio::AudioPlayer& player, shell::clsINI& settings)
         transport_.SetVolume(volume, true);
         transport_.SetWheel(engine::WheelType::Volume);
     });
+    connect(bar_, &ControlBar::MenuRequested, this, &frmMain::ShowBarMenu);
+    connect(bar_, &ControlBar::PopupRequested, this, [this] {
+        if (!transport_.Loading())
+            ShowPopMenu();
+    });
+    connect(bar_, &ControlBar::MoveRequested, this, [this] {
+        if (!fullScreen_ && windowHandle() != nullptr)
+            windowHandle()->startSystemMove();
+    });
 
     status_ = new QLabel(this);
     status_->setAutoFillBackground(true);
@@ -125,9 +134,10 @@ void frmMain::Start(const QString& commandLineTrack) {
         show();
     }
     OnTimer();
-    options_->SetDeviceName(QStringLiteral("(default)"));  // until a device is chosen
     if (transport_.RememberDevice() && !transport_.DeviceName().empty())
         SetAudioDevice(transport_.DeviceName());
+    // The remembered device, or the system's default when none is or it is gone.
+    options_->SetDeviceName(QString::fromStdString(player_.DeviceInUse()));
     if (!commandLineTrack.trimmed().isEmpty())
         OpenTrack(commandLineTrack);
     timer_.start(TimerIntervalMs);
@@ -356,7 +366,7 @@ void frmMain::SetAudioDevice(const std::string& name) {
         if (player_.DeviceName(i) == name) {
             player_.SelectDevice(i);
             transport_.SetDeviceName(name);
-            options_->SetDeviceName(QString::fromStdString(name));
+            options_->SetDeviceName(QString::fromStdString(player_.DeviceInUse()));
             return;
         }
     }
@@ -384,6 +394,7 @@ void frmMain::OpenWithDialog() {
 void frmMain::CopyScreen() {
     QApplication::clipboard()->setImage(
         picture_->VisiblePicture().convertToFormat(QImage::Format_RGB32));
+    ShowStatusText("Screen Copied to Clipboard");
 }
 
 void frmMain::changeEvent(QEvent* event) {
@@ -495,6 +506,7 @@ void frmMain::ShowPosition(int milliseconds, bool playing, std::optional<int> ra
 
 void frmMain::ShowSoundValues(const engine::SoundValues& values) {
     bar_->SetVolume(values.volume);
+    bar_->SetKeyAndSpeed(values.key, values.speed);
     options_->ShowSoundValues(values);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/audio/AudioPlayer.h"
+#include "player/app/ControlBar.h"
 #include "player/engine/Transport.h"
 #include "player/engine/TransportHost.h"
 
@@ -23,7 +24,6 @@ class ctlSkinner;
 
 namespace player {
 
-class ControlBar;
 class PictureArea;
 class frmOptions;
 
@@ -50,6 +50,8 @@ public:
     // The main timer's work: the transport's tick, then every control mirrors the state.
     void OnTimer();
     void ShowDeviceMenu();
+    // The menu of a button of the control bar, opened above it.
+    void ShowBarMenu(ControlBar::BarMenu menu, QRect anchor);
     void ShowStatusText(const std::string& text) override;
     void SetAudioDevice(const std::string& name);
     // A track handed over by a second copy of the player (empty: just come to the front).
@@ -92,7 +94,15 @@ private:
     QString OpenTrack(const QString& path);
     void CopyScreen();
     void ShowBars(bool show);
-    int RunMenu(const std::vector<std::pair<QString, int>>& items);
+    // One row of our menus: a command, or a separator ("-").
+    struct MenuRow {
+        QString caption;
+        int command;
+        bool enabled = true;
+        bool lit = false;  // drawn in the accent colour: the state in use
+    };
+    // Shows a menu at the pointer, or above `anchor` when it is given; the chosen command.
+    int RunMenu(const std::vector<MenuRow>& rows, QRect anchor = {});
 
     audio::AudioPlayer& player_;
     engine::Transport transport_;

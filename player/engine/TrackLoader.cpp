@@ -69,7 +69,12 @@ std::string TrackLoader::AddMedia(const std::string& path) {
         return refused.what();
     }
     if (media_.packs.Empty() && media_.segments.empty()) {
-        return "Invalid file format";  // nothing in it could be played
+        // A graphics file that was read whole is a track, even one too short to hold a
+        // pack and without audio: it opens empty. Anything else with nothing to play in it
+        // (a damaged archive, a sound that cannot be measured) is refused.
+        if (cdg::GetExtension(path) != "cdg") {
+            return "Invalid file format";
+        }
     }
     Balance();
     return {};
@@ -106,10 +111,11 @@ void TrackLoader::AddCDGFile(const std::string& path, bool findAudio) {
         if (!audio.empty()) {
             AddAudioFile(audio, false);
         }
-        if (media_.segments.size() == before) {
-            notice_ = audio.empty()
-                          ? "No audio file beside this track: it plays in silence"
-                          : "Cannot play " + FileName(audio) + ": the track plays in silence";
+        if (media_.segments.size() == before && !audio.empty()) {
+            notice_ = "Cannot play " + FileName(audio) + ": the track plays in silence";
+        } else if (media_.segments.size() == before) {
+            notice_ = media_.packs.Empty() ? "This track holds no graphics and no audio"
+                                           : "No audio file beside this track: it plays in silence";
         }
     }
 }

@@ -23,11 +23,12 @@ public:
 
     // Loads one file of any supported kind and balances the lists. Returns "" on success,
     // or why the file was refused (the lists are then empty): "File not found: " + path,
-    // "Invalid file format" (also when the file holds nothing to play), or the path and
-    // the system's or the archive's reason ("/x/a.cdg: Permission denied").
+    // "Invalid file format" (also when a .bin, archive or sound holds nothing to play; a
+    // .cdg without a whole pack or audio opens as an empty track), or the path and the
+    // system's or the archive's reason ("/x/a.cdg: Permission denied").
     std::string AddMedia(const std::string& path);
     // After a load: a line for the user when the track has graphics but no sound of its
-    // own and plays in silence; empty otherwise.
+    // own and plays in silence, or holds nothing at all; empty otherwise.
     const std::string& Notice() const { return notice_; }
 
     void AddCDGFile(const std::string& path, bool findAudio);

@@ -128,6 +128,33 @@ TEST_F(Loader, BalancesGraphicsAndAudio) {
     EXPECT_EQ(loader.Notice(), "No audio file beside this track: it plays in silence");
 }
 
+// A .cdg too short to hold one pack is a track without graphics: with its audio it plays
+// with a blank screen, without audio it opens empty.
+TEST_F(Loader, ACdgShorterThanAPackOpens) {
+    struct Case {
+        int audioMs;  // 0: no audio file beside it
+        std::int64_t packs;
+        std::size_t segments;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {5000, 1500, 1, ""},
+        {0, 0, 0, "This track holds no graphics and no audio"},
+    };
+    for (const Case& c : cases) {
+        const std::string cdg = Make("short.cdg", Bytes(20, 9));
+        std::filesystem::remove(dir.File("short.mp3"));
+        if (c.audioMs > 0) {
+            player.fileDurations[Make("short.mp3")] = c.audioMs;
+        }
+        ASSERT_EQ(Load(cdg), "") << c.audioMs;
+        EXPECT_EQ(media.PackCount(), c.packs) << c.audioMs;
+        EXPECT_EQ(media.segments.size(), c.segments) << c.audioMs;
+        EXPECT_EQ(media.totalMs, c.audioMs);
+        EXPECT_EQ(loader.Notice(), c.notice);
+    }
+}
+
 // Silence is made as it plays and a .cdg is read as it plays: what a loaded track holds in
 // memory does not grow with its length.
 TEST_F(Loader, ALongSilentTrackTakesNoMoreMemoryThanAShortOne) {
@@ -273,7 +300,6 @@ TEST_F(Loader, RefusesWhatItCannotOpen) {
         {dir.File("pipe.zip"), dir.File("pipe.zip") + ": Not a regular file"},
         {locked, root ? "" : locked + ": Permission denied"},
         {Make("text.zip", Bytes(100, 7)), dir.File("text.zip") + ": Not a zip archive"},
-        {Make("empty.cdg", Bytes(20)), "Invalid file format"},  // nothing to play in it
         {"", ""},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@ public:
     std::function<int(const audio::SoundBytes&)> memoryDuration;
     std::vector<std::string> calls;
     std::vector<std::string> devices = {"Speakers"};
+    std::string defaultDevice = "Speakers";  // what the system plays on unless told
     bool initialiseWorks = true;
     int position = 0;
     int status = audio::StatusNone;
@@ -30,7 +31,18 @@ public:
         return index >= 0 && index < DeviceCount() ? devices[static_cast<std::size_t>(index)] : "";
     }
     bool Initialise() override { return Log("Initialise"), initialiseWorks; }
-    void SelectDevice(int index) override { Log("SelectDevice " + std::to_string(index)); }
+    void SelectDevice(int index) override {
+        Log("SelectDevice " + std::to_string(index));
+        selected_ = DeviceName(index);
+    }
+    std::string DeviceInUse() override {
+        for (const std::string& device : devices) {
+            if (!selected_.empty() && device == selected_) {
+                return selected_;
+            }
+        }
+        return defaultDevice;
+    }
 
     int FileDuration(const std::string& path) override {
         const auto found = fileDurations.find(path);
@@ -108,6 +120,7 @@ private:
     }
 
     int loaded_ = 0;
+    std::string selected_;
     double volume_ = 100;
     double balance_ = 0;
     int key_ = 0;
