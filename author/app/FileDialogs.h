@@ -15,7 +15,8 @@ namespace author {
 // Shows a file dialog. `mode`, in any case: "OPEN" (the file must exist), "OPENPIC" and
 // "OPENMULTI" (as OPEN, several files at once), "OPENQUICK" (a name that need not exist
 // yet), "SAVE" (asks before replacing a file). `filter` is "description|patterns|...";
-// `filterIndex` counts its pairs from 1. Returns the chosen path; several files come back as
+// `filterIndex` counts its pairs from 1. A name typed without one of the filter's extensions
+// gets the selected pair's. Returns the chosen path; several files come back as
 // the folder, then each name, separated by zero characters (SelectedPaths splits them); ""
 // when cancelled.
 QString ShowFileDialog(QWidget* owner, const QString& mode, const QString& filter,
