@@ -22,6 +22,9 @@ namespace author {
 QString ShowFileDialog(QWidget* owner, const QString& mode, const QString& filter,
                        const QString& title, const QString& startName, int filterIndex = 1);
 
+// The filter pair of every sound the player plays: "Audio Files|*.mp3;*.wav;...".
+QString AudioFilesFilter();
+
 // The full paths of what ShowFileDialog returned: one path, or each name joined to the
 // folder.
 QStringList SelectedPaths(const QString& chosen);

@@ -90,7 +90,7 @@ TEST(AuthorShell, RemembersPathsInTheClassicSection) {
     ASSERT_TRUE(common::PutClassicValue(QStringLiteral("picFile"), QStringLiteral("/p/old.png")));
     {
         author::frmMain window(Folders());
-        EXPECT_EQ(window.Settings().renamePath, "/opt/gs/");  // the default: the program folder
+        EXPECT_TRUE(window.Settings().renamePath.isEmpty());  // none until one is chosen
         EXPECT_TRUE(window.Settings().showFile.isEmpty());
         window.Settings().showFile = QStringLiteral("/shows/trip.shw");
         window.Settings().seqFile = QStringLiteral("/out/seq.bin");
