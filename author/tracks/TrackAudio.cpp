@@ -76,7 +76,7 @@ TrackAudio::TrackAudio(const std::string& path, TrackProgress* progress) : wav_(
         frames = decoder->MeasureFrames();
     }
     if (progress != nullptr) {
-        progress->ShowSource(path);
+        progress->ShowSource("Converting " + path + " to CD audio");
         progress->SetRange(0, std::max<std::int64_t>(1, frames / audio::RenderRate));
         progress->Refresh();
     }

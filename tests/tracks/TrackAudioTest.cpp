@@ -59,7 +59,7 @@ TEST(TrackAudio, EverySoundThePlayerPlaysBecomesCdAudio) {
             }
             converted = audio.WavPath();
             EXPECT_NE(converted, c.path);
-            EXPECT_EQ(bar.label, c.path);
+            EXPECT_EQ(bar.label, "Converting " + c.path + " to CD audio");
             EXPECT_EQ(bar.last, 3);
             EXPECT_GE(bar.reached, 2);
             // What the WAV reader takes: three seconds of 440 Hz in both channels.
