@@ -26,7 +26,8 @@ class TrackAudio {
 public:
     // Checks the file as CheckTrackAudio does; a sound to convert is converted at once
     // into a temporary file of the system's temporary folder, reporting its progress in
-    // seconds of sound ("Converting /x/song.mp3 to CD audio"). Throws cdg::FileError when the conversion fails (a full disk).
+    // seconds of sound ("Converting /x/song.mp3 to CD audio"). Throws cdg::FileError when the
+    // conversion fails (a full disk).
     TrackAudio(const std::string& path, TrackProgress* progress);
     ~TrackAudio();  // removes a converted file
     TrackAudio(const TrackAudio&) = delete;
