@@ -72,7 +72,7 @@ QString MainWindowCaption(int major, int minor, int revision) {
 }
 
 frmMain::frmMain(AppFolders folders)
-    : folders_(std::move(folders)), settings_(AuthorSettings::Read(folders_.program)) {
+    : folders_(std::move(folders)), settings_(AuthorSettings::Read()) {
     setWindowTitle(MainWindowCaption(GS_VERSION_MAJOR, GS_VERSION_MINOR, GS_VERSION_PATCH));
     setWindowIcon(QIcon(QStringLiteral(":/author/gsauthor.svg")));
     setFixedSize(WindowWidth, WindowHeight);

@@ -10,6 +10,7 @@
 #include "cdg/ReplacingFile.h"
 #include "cdg/TrackGeometry.h"
 #include "cdg/WavFile.h"
+#include "player/engine/TrackPaths.h"
 
 namespace tracks {
 namespace {
@@ -34,7 +35,8 @@ constexpr const char* BoxKinds[] = {"cdg", "wav", "bin"};
 }  // namespace
 
 void CheckChosenPath(TrackBox box, const std::string& path) {
-    if (cdg::GetExtension(path) != BoxKinds[static_cast<int>(box)]) {
+    const bool sound = box == TrackBox::Wav && engine::IsAudioFile(path);
+    if (!sound && cdg::GetExtension(path) != BoxKinds[static_cast<int>(box)]) {
         Refuse("Not a Valid File:\n" + path);
     }
 }
@@ -42,22 +44,40 @@ void CheckChosenPath(TrackBox box, const std::string& path) {
 void TrackBoxes::Choose(TrackBox box, const std::string& path) {
     CheckChosenPath(box, path);
     paths[static_cast<std::size_t>(box)] = path;
+    last_ = static_cast<int>(box);
     if (identicalNames) {
-        const std::string stem = cdg::StripExtension(path);
-        for (std::size_t i = 0; i < paths.size(); ++i) {
+        ShareLastName();
+    }
+}
+
+void TrackBoxes::ShareLastName() {
+    if (last_ < 0) {
+        return;
+    }
+    const std::string stem = cdg::StripExtension(paths[static_cast<std::size_t>(last_)]);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        // A sound chosen for Create to convert stays the sound it is.
+        const bool sound = i == static_cast<std::size_t>(TrackBox::Wav) &&
+                           cdg::GetExtension(paths[i]) != BoxKinds[i] &&
+                           static_cast<int>(i) == last_;
+        if (!sound) {
             paths[i] = stem + "." + BoxKinds[i];
         }
     }
 }
 
 void CheckCreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
-                    const std::string& binPath) {
+                    const std::string& binPath, const AudioCheck& audioCheck) {
     if (mode != CombineMode::WavOnly && !HasWholeUnits(cdgPath, cdg::PackBytes)) {
         Refuse("Please select a valid CD+G File to add to your BIN file.");
     }
     if (mode != CombineMode::CdgOnly) {
         try {
-            cdg::WavFileCheck(wavPath).Close();
+            if (audioCheck) {
+                audioCheck(wavPath);
+            } else {
+                cdg::WavFileCheck(wavPath).Close();
+            }
         } catch (const cdg::FileError& error) {
             throw cdg::Refused(std::vector<std::string>{
                 error.what(), "Please select a valid WAV File to add to your BIN file."});
@@ -93,7 +113,7 @@ void CheckExtractBin(SplitMode mode, const std::string& binPath, const std::stri
     if (mode != SplitMode::WavOnly && cdgPath.empty()) {
         Refuse("Please select a name for the CD+G File you want to extract.");
     }
-    if (mode != SplitMode::CdgOnly && wavPath.empty()) {
+    if (mode != SplitMode::CdgOnly && cdg::GetExtension(wavPath) != "wav") {
         Refuse("Please select a name for the WAV File you want to extract.");
     }
 }

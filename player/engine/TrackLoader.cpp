@@ -48,7 +48,7 @@ std::string TrackLoader::AddMedia(const std::string& path) {
     try {
         // A FIFO, a device or a file this user may not read is refused here, at once.
         cdg::CheckInputFile(path);
-        const std::string kind = cdg::GetExtension(path);
+        const std::string kind = TrackKind(path);
         if (kind == "cdg") {
             AddCDGFile(path, true);
         } else if (kind == "bin") {

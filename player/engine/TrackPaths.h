@@ -14,6 +14,10 @@ inline constexpr std::array<std::string_view, 14> AudioExtensions = {
 
 // "cdg", "bin" or "zip" (by extension, in any case).
 bool IsKaraokeFile(std::string_view path);
+// How a track file is read: its extension, except that a .cdg holding a .bin image (one
+// renamed for software that opens only .cdg names) is a "bin". A file that cannot be read
+// keeps its extension; reading it says why.
+std::string TrackKind(const std::string& path);
 bool IsAudioFile(std::string_view path);
 // "FILE" for an existing file, "DIR" for an existing folder, otherwise "".
 std::string FileKind(const std::string& path);

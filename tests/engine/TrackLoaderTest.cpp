@@ -206,6 +206,23 @@ TEST_F(Loader, BinTracksSplitIntoAudioAndPacks) {
     }
     EXPECT_EQ(pieces, image);
 
+    // Named .cdg, as software that opens only .cdg names wants it, it is still this .bin;
+    // a .cdg of as many bytes is still packs.
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::int64_t packs;
+        int ms;
+    } renamed[] = {{"renamed.cdg", bin, 300, 1000},
+                   {"packs.cdg", PacksMarked(102 * 75, 1), 7650, 25500}};
+    for (const auto& c : renamed) {
+        ASSERT_EQ(Load(Make(c.name, c.bytes)), "") << c.name;
+        EXPECT_EQ(media.PackCount(), c.packs) << c.name;
+        EXPECT_EQ(media.totalMs, c.ms) << c.name;
+    }
+    ASSERT_EQ(Load(dir.File("renamed.cdg")), "");
+    EXPECT_EQ(ImageBytes(*media.segments[0].data), image);
+
     // A truncated .bin: whole sectors only; the rest stays silent and empty.
     bin.resize(2 * 2448 + 1000);
     ASSERT_EQ(Load(Make("cut.bin", bin)), "");

@@ -4,12 +4,15 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTableView>
+#include <optional>
 
+#include "author/app/FileDialogs.h"
 #include "author/app/progress/LongWork.h"
 #include "author/app/slides/PictureWork.h"
 #include "author/app/slides/SlidesPanel.h"
 #include "author/slides/ShowCompiler.h"
 #include "author/slides/ShowFile.h"
+#include "author/tracks/TrackAudio.h"
 #include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
 #include "cdg/Refused.h"
@@ -20,6 +23,11 @@ namespace {
 
 const QString ShowFilter = QStringLiteral("SHW (*.shw)|*.shw");
 const QString OutputFilter = QStringLiteral("CD+G (*.cdg)|*.cdg|BIN (*.bin)|*.bin");
+
+// Every sound the player plays first, then WAV files alone.
+QString AudioShowFilter() {
+    return AudioFilesFilter() + QStringLiteral("|WAV (*.wav)|*.wav");
+}
 
 // The busy pointer for work short enough to stay on the window's thread.
 class BusyPointer {
@@ -120,15 +128,16 @@ void SlidesPanel::BuildShowAs() {
 
 void SlidesPanel::AudioShow() {
     AuthorSettings& settings = shell_.Settings();
+    // Any sound the player plays; one that is not a WAV of CD audio is converted to one.
     const QString wav =
-        shell_.ShowFileDialog(QStringLiteral("OPEN"), QStringLiteral("WAV (*.wav)|*.wav"),
+        shell_.ShowFileDialog(QStringLiteral("OPEN"), AudioShowFilter(),
                               QStringLiteral("Select a WAV File"), settings.wavFile);
     if (wav.isEmpty()) {
         return;
     }
     settings.wavFile = wav;
     try {
-        cdg::WavFileCheck(wav.toStdString());
+        tracks::CheckTrackAudio(wav.toStdString());
     } catch (const cdg::FileError& error) {
         Warn(QString::fromStdString(error.what()));
         return;
@@ -147,8 +156,12 @@ void SlidesPanel::BuildShow(const QString& output, const QString& wav) {
     std::uint32_t packs = 0;
     try {
         RunLongWork(Owner(), [&](WorkProgress& progress) {
-            packs = slides::BuildShow(list_, settings, output.toStdString(), wav.toStdString(),
-                                      &progress);
+            std::optional<tracks::TrackAudio> sound;
+            if (!wav.isEmpty()) {
+                sound.emplace(wav.toStdString(), &progress);
+            }
+            packs = slides::BuildShow(list_, settings, output.toStdString(),
+                                      sound ? sound->WavPath() : std::string(), &progress);
         });
     } catch (const cdg::Refused& refused) {
         for (const std::string& message : refused.Messages()) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTableView>
+#include <QTime>
 
 #include "author/app/models/ClearTableModel.h"
 #include "author/app/models/GapTableModel.h"
@@ -20,6 +21,7 @@
 #include "cdg/Refused.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlFrame.h"
+#include "widgets/dialogs/Questions.h"
 
 namespace author {
 namespace {
@@ -141,7 +143,18 @@ void TracksPanel::LayOut() {
         place(first, holder, x, top);
         place(second, holder, x, top + ButtonHeight + 12);
     };
-    pair(0, 5, TrackFrame, QStringLiteral("CD+G Track"));
+    // The track's buttons stand higher than the pair below, leaving two lines under them
+    // that say when palettes were last written into which track.
+    widgets::ctlFrame* track = GroupFrame(this, QStringLiteral("CD+G Track"), TrackFrame);
+    const int trackX = (TrackFrame.width() - ButtonWidth) / 2;
+    place(0, track, trackX, 24);
+    place(5, track, trackX, 24 + ButtonHeight + 10);
+    const int statusTop = 24 + 2 * ButtonHeight + 10 + 4;
+    WriteStatus_ = new QLabel(track);
+    WriteStatus_->setObjectName(QStringLiteral("WriteStatus"));
+    WriteStatus_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    WriteStatus_->setGeometry(6, statusTop, TrackFrame.width() - 12,
+                              TrackFrame.height() - statusTop - 4);
     pair(3, 4, TrackDataFrame, QStringLiteral("Track Data"));
 
     widgets::ctlFrame* gaps = GroupFrame(this, QStringLiteral("Gaps"), GapsFrame);
@@ -320,14 +333,14 @@ void TracksPanel::WritePalettes() {
         return;
     }
     settings.tmBaseFile = path;
-    // The user's track changes in place: ask once, naming it.
-    QMessageBox question(QMessageBox::Warning, QString::fromLatin1(MessageTitle),
-                         QStringLiteral("Write the colour palettes directly into this file?\n%1\n\n"
-                                        "Each palette replaces the packs at its start time.")
-                             .arg(path),
-                         QMessageBox::Ok | QMessageBox::Cancel, shell_.Window());
-    question.setDefaultButton(QMessageBox::Cancel);
-    if (question.exec() != QMessageBox::Ok) {
+    // The user's track changes in place: ask once, naming it. The user has just chosen
+    // to write, so Return writes.
+    if (!widgets::AskToGoOn(
+            shell_.Window(),
+            QStringLiteral("Write the colour palettes directly into this file?\n%1\n\n"
+                           "Each palette replaces the packs at its start time.")
+                .arg(path),
+            QStringLiteral("Write"), QString::fromLatin1(MessageTitle), QMessageBox::Warning)) {
         return;
     }
     std::vector<int> skipped;
@@ -336,9 +349,22 @@ void TracksPanel::WritePalettes() {
             skipped = tracks::WritePalettes(data_.palettes, LocalPath(path), &progress);
         });
     });
+    if (written) {
+        ShowWritten(path);
+    }
     if (written && !skipped.empty()) {
         Warn(QString::fromStdString(tracks::SkippedRowsMessage(skipped)));
     }
+}
+
+void TracksPanel::ShowWritten(const QString& path) {
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString name = QFileInfo(path).fileName();
+    WriteStatus_->setText(
+        QStringLiteral("Written at ") + time + QLatin1Char('\n') +
+        WriteStatus_->fontMetrics().elidedText(name, Qt::ElideMiddle, WriteStatus_->width()));
+    WriteStatus_->setToolTip(QStringLiteral("Colour palettes written into ") + path +
+                             QStringLiteral(" at ") + time);
 }
 
 void TracksPanel::ApplyToImage() {

@@ -14,6 +14,7 @@
 #include "author/tracks/TrackAnalyser.h"
 
 class QComboBox;
+class QLabel;
 class QTableView;
 
 namespace widgets {
@@ -47,6 +48,8 @@ public:
     QTableView* GapGrid() const { return GapGrid_; }
     QTableView* CLSGrid() const { return CLSGrid_; }
     QComboBox* CLSColor() const { return CLSColor_; }
+    // When palettes were last written into which track ("Written at 14:02:11", the name).
+    QLabel* WriteStatus() const { return WriteStatus_; }
 
 signals:
     // Something the user tried cannot be done (a swap with a colour the row does not hold).
@@ -68,6 +71,7 @@ private:
     void SavePalette();
     void SaveClearScreen();
     void WritePalettes();
+    void ShowWritten(const QString& path);
     void ApplyToImage();
     void CellDoubleClicked(int row, int column);
     void SwapColours(int row, int from, int to);
@@ -89,6 +93,7 @@ private:
     QTableView* GapGrid_;
     QTableView* CLSGrid_;
     QComboBox* CLSColor_;
+    QLabel* WriteStatus_ = nullptr;
     std::array<widgets::ctlBtn*, 8> pcmd_{};
 };
 

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <fstream>
 
+#include "author/app/FileDialogs.h"
 #include "author/app/frmMain.h"
 #include "author/app/slides/SlidesPanel.h"
 #include "author/slides/ShowCompiler.h"
@@ -236,7 +237,7 @@ TEST_F(SlideShowFile, AudioShowBuildsTheBinAndOffersToPlayIt) {
     }
     ASSERT_EQ(tab.shell.asked.size(), 3u);
     EXPECT_EQ(tab.shell.asked[1].title, "Select a WAV File");
-    EXPECT_EQ(tab.shell.asked[1].filter, "WAV (*.wav)|*.wav");
+    EXPECT_EQ(tab.shell.asked[1].filter, author::AudioFilesFilter() + "|WAV (*.wav)|*.wav");
     EXPECT_EQ(tab.shell.asked[2].title, "Save Merged WAV as a .bin File");
     EXPECT_EQ(tab.shell.asked[2].filter, "BIN (*.bin)|*.bin");
     EXPECT_EQ(tab.shell.asked[2].startName, "/old/show.bin");
@@ -247,12 +248,29 @@ TEST_F(SlideShowFile, AudioShowBuildsTheBinAndOffersToPlayIt) {
     ASSERT_EQ(Gstool({"show", "build", show, "-o", reference, "--wav", wav}).exitCode, 0);
     EXPECT_TRUE(testing_support::ReadBytes(built) == testing_support::ReadBytes(reference));
 
+    // Any other sound the player plays goes in as gstool's audio render converts it.
+    ASSERT_TRUE(testing_support::MakeSine(dir.File("song.flac"), 440, 4));
+    tab.shell.fileAnswers = {QString::fromStdString(dir.File("song.flac")),
+                             QString::fromStdString(dir.File("flac.bin"))};
+    {
+        MessageAnswers ok;
+        tab.panel->AudioShow();
+        ASSERT_EQ(ok.messages.size(), 1u);
+    }
+    ASSERT_EQ(
+        Gstool({"audio", "render", dir.File("song.flac"), "-o", dir.File("flac.wav")}).exitCode, 0);
+    ASSERT_EQ(
+        Gstool({"show", "build", show, "-o", reference, "--wav", dir.File("flac.wav")}).exitCode,
+        0);
+    EXPECT_TRUE(testing_support::ReadBytes(dir.File("flac.bin")) ==
+                testing_support::ReadBytes(reference));
+
     // Build Show proposes the last output and its kind.
     tab.shell.fileAnswers = {};
     tab.panel->BuildShowAs();
     EXPECT_EQ(tab.shell.asked.back().title, "Save CD+G File");
     EXPECT_EQ(tab.shell.asked.back().filterIndex, 2);
-    EXPECT_EQ(tab.shell.asked.back().startName, QString::fromStdString(built));
+    EXPECT_EQ(tab.shell.asked.back().startName, QString::fromStdString(dir.File("flac.bin")));
 }
 
 }  // namespace

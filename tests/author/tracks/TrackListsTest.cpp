@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTableView>
 
 #include "author/app/models/PaletteTableModel.h"
@@ -231,11 +232,16 @@ TEST(TracksTab, WritingPalettesChangesOnlyThePalettePacks) {
         }
         EXPECT_EQ(ReadBytes(track), before);
 
-        MessageBoxes ok;
+        EXPECT_EQ(tab.panel.WriteStatus()->text(), "");
+
+        // Return writes: the user has just chosen to.
+        MessageBoxes ok(QMessageBox::NoButton);
         tab.shell.fileAnswers.push_back(QString::fromStdString(track));
         tab.Click(5);
         EXPECT_EQ(ok.texts.size(), 1U);  // the question only: every row fitted
         ExpectOnlyPalettePacksDiffer(before, ReadBytes(track), bin);
+        EXPECT_TRUE(tab.panel.WriteStatus()->text().startsWith("Written at "));
+        EXPECT_TRUE(tab.panel.WriteStatus()->text().endsWith(bin ? "\nsong.bin" : "\nsong.cdg"));
         ExpectSameLists(tracks::ReadTrack(track), tab.panel.Data());
     }
 }
