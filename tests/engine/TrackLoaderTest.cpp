@@ -217,7 +217,9 @@ TEST_F(Loader, ArchivesGiveTheirFirstCdgAndFirstAudio) {
     EXPECT_EQ(loader.Notice(), "Cannot play tune.ogg: the track plays in silence");
 }
 
-TEST_F(Loader, DamagedAndOversizedMembersAreLeftOut) {
+// A member the loader takes that is damaged refuses the whole archive, naming both: it is
+// not left out for the track to play without it.
+TEST_F(Loader, DamagedAndOversizedMembersAreRefusedByName) {
     Make("a.cdg", PacksMarked(300, 1));
     Make("b.cdg", PacksMarked(300, 2));
     Bytes zip = testing_support::ReadBytes(Zip("bad.zip", {"a.cdg", "b.cdg"}));
@@ -225,8 +227,7 @@ TEST_F(Loader, DamagedAndOversizedMembersAreLeftOut) {
     const std::size_t firstData = 30 + std::strlen("a.cdg");
     zip[firstData + 100] ^= 0xFF;
     testing_support::WriteBytes(dir.File("bad.zip"), zip);
-    // The first .cdg counts as taken, and failed: nothing is left to play.
-    EXPECT_EQ(Load(dir.File("bad.zip")), "Invalid file format");
+    EXPECT_EQ(Load(dir.File("bad.zip")), dir.File("bad.zip") + ": a.cdg is damaged (CRC error)");
 
     // The central directory says the first member is 3 GiB.
     Bytes big = testing_support::ReadBytes(Zip("big.zip", {"a.cdg", "b.cdg"}));
@@ -244,7 +245,84 @@ TEST_F(Loader, DamagedAndOversizedMembersAreLeftOut) {
     big[directory + 26] = 0;
     big[directory + 27] = 0xC0;
     testing_support::WriteBytes(dir.File("big.zip"), big);
-    EXPECT_EQ(Load(dir.File("big.zip")), "Invalid file format");
+    EXPECT_EQ(Load(dir.File("big.zip")), dir.File("big.zip") +
+                                             ": a.cdg (3221225472 bytes, as the archive states) "
+                                             "lasts 124:16:32, longer than 24 hours");
+}
+
+// Nothing longer than a day is taken, and a length is known before the bytes behind it are
+// read: a .cdg or .bin by its size, a sound as the component measures it. A large sound file
+// that yields nothing to play is refused too, not played as silence.
+TEST_F(Loader, TracksPastADayAreRefusedWithTheirLength) {
+    const auto sparse = [&](const std::string& name, std::uintmax_t bytes) {
+        const std::string path = Make(name, Bytes{});
+        std::filesystem::resize_file(path, bytes);
+        return path;
+    };
+    const std::int64_t day = 24LL * 60 * 60 * 300;
+    struct Case {
+        std::string path;
+        std::string message;  // "" when it loads
+    };
+    player.fileDurations[Make("long.ogg")] = audio::MaxSoundMs + 1;
+    player.fileDurations[Make("day.ogg")] = audio::MaxSoundMs;
+    const Case cases[] = {
+        {sparse("day.cdg", day * 24), ""},
+        {sparse("over.cdg", (day + 1) * 24), "the track lasts 24:00:00, longer than 24 hours"},
+        {sparse("over.bin", (day / 4 + 1) * 2448),
+         "the track lasts 24:00:00, longer than 24 hours"},
+        {dir.File("day.ogg"), ""},
+        {dir.File("long.ogg"), "the sound lasts longer than 24 hours"},
+        {sparse("silent.mp3", audio::MaxBytesWithoutSound + 1), "no sound in its first 16 MB"},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Load(c.path), c.message.empty() ? "" : c.path + ": " + c.message);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.path;
+    }
+    // A sound beside graphics refuses the track as well: the graphics do not play on alone.
+    Make("long.cdg", PacksMarked(300, 1));
+    EXPECT_EQ(Load(dir.File("long.cdg")),
+              dir.File("long.ogg") + ": the sound lasts longer than 24 hours");
+    // A small file that is no sound still plays the graphics in silence, and says so.
+    Make("tiny.cdg", PacksMarked(300, 1));
+    Make("tiny.mp3", Bytes(1000, 0));
+    EXPECT_EQ(Load(dir.File("tiny.cdg")), "");
+    EXPECT_EQ(loader.Notice(), "Cannot play tiny.mp3: the track plays in silence");
+}
+
+// A track that plays with its graphics missing says so, as one that plays in silence does.
+TEST_F(Loader, MissingGraphicsAreNamed) {
+    const std::string tune = Make("tune.ogg");
+    player.fileDurations[tune] = 10000;
+    const std::string empty = Make("empty.ogg");
+    player.fileDurations[empty] = 10000;
+    Make("empty.cdg", Bytes(20));
+    const std::string locked = Make("locked.ogg");
+    player.fileDurations[locked] = 10000;
+    Make("locked.cdg", PacksMarked(300, 1));
+    ::chmod(dir.File("locked.cdg").c_str(), 0);
+    const bool root = ::geteuid() == 0;  // reads any file
+    Make("song.ogg", Bytes(5000, 1));
+    player.memoryDuration = [](const audio::SoundBytes&) { return 1000; };
+    struct Case {
+        std::string path;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {tune, "No graphics beside this track: the screen stays blank"},
+        {empty, "empty.cdg holds no graphics: the screen stays blank"},
+        {dir.File("empty.cdg"), "empty.cdg holds no graphics: the screen stays blank"},
+        {locked, root ? "" : "Cannot read locked.cdg (Permission denied): the screen stays blank"},
+        {Zip("sound.zip", {"song.ogg"}), "No graphics in this archive: the screen stays blank"},
+        {Zip("both.zip", {"song.ogg", "empty.cdg"}),
+         "empty.cdg holds no graphics: the screen stays blank"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Load(c.path), "") << c.path;
+        EXPECT_EQ(loader.Notice(), c.notice) << c.path;
+        EXPECT_GT(media.totalMs, 0) << c.path;
+    }
 }
 
 // Only regular files are read: a FIFO, a folder or a file this user may not read is refused
