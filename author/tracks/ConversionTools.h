@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "author/tracks/TrackProgress.h"
 #include "cdg/Refused.h"
@@ -31,8 +32,12 @@ struct TrackBoxes {
     void Choose(TrackBox box, const std::string& path);
 };
 
+// Shown, followed by the path, for a WAV file whose header is followed by no audio.
+inline constexpr std::string_view WavNoAudioMessage = "This WAV file holds no audio: ";
+
 // What Create checks before it writes anything: cdg::Refused with the message of the
-// first input that is missing or not valid (for a WAV, the reader's own message first).
+// first input that is missing or not valid (for a WAV, the reader's own message first, or
+// WavNoAudioMessage).
 void CheckCreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
                     const std::string& binPath);
 // What Extract checks before it writes anything, in the same way.
