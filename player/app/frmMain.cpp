@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QUrl>
@@ -17,6 +18,7 @@
 #include "player/app/PictureArea.h"
 #include "player/app/WindowRules.h"
 #include "player/app/frmOptions.h"
+#include "player/engine/TrackOpening.h"
 #include "player/engine/TrackPaths.h"
 #include "player/shell/Ini.h"
 #include "player/ui/artwork/Artwork.h"
@@ -145,6 +147,22 @@ QString frmMain::OnHandOver(const QString& text) {
     raise();
     activateWindow();
     return text.isEmpty() ? QString() : OpenTrack(text);
+}
+
+void frmMain::WaitForTrack(engine::TrackOpening& opening) {
+    // The track loads on a thread of its own. Meanwhile the window paints, ticks and answers
+    // hand-overs; the user's input waits, under the busy pointer, until it has loaded.
+    QEventLoop loop;
+    QTimer look;
+    connect(&look, &QTimer::timeout, &loop, [&] {
+        if (opening.Finished())
+            loop.quit();
+    });
+    look.start(TimerIntervalMs);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (!opening.Finished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
 }
 
 // ---- commands -------------------------------------------------------------------------

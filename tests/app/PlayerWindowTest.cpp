@@ -4,10 +4,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include <QScreen>
 
+#include "common/SettingsPaths.h"
 #include "player/app/Commands.h"
 #include "player/app/ControlBar.h"
 #include "player/app/PictureArea.h"
@@ -15,7 +20,6 @@
 #include "player/app/frmMain.h"
 #include "player/app/frmOptions.h"
 #include "player/shell/Ini.h"
-#include "common/SettingsPaths.h"
 #include "tests/support/FakeAudioPlayer.h"
 #include "tests/support/TestFiles.h"
 #include "widgets/controls/ctlPicBtn.h"
@@ -118,6 +122,43 @@ TEST_F(PlayerWindowTest, AFailedHandOverLeavesThePlayingTrackPlaying) {
     EXPECT_EQ(window.Transport().CurrentFile(), DemoTrack);
     EXPECT_EQ(window.Transport().GetPlayerPos(), 4000);
     EXPECT_EQ(window.OnHandOver(QString::fromLatin1(DemoTrack)), QString());
+}
+
+// A track that takes long to load loads on a thread of its own: the window's event loop
+// runs on meanwhile, the status says what is opening, and a second track handed over then is
+// refused rather than waited on.
+TEST_F(PlayerWindowTest, ASlowLoadLeavesTheWindowRunning) {
+    window.Start(QString::fromLatin1(DemoTrack));
+    const QString slow = QString::fromStdString(dir.File("slow.cdg"));
+    testing_support::WriteBytes(dir.File("slow.cdg"), testing_support::Bytes(24 * 300));
+    testing_support::WriteBytes(dir.File("slow.ogg"), testing_support::Bytes(100));
+    player.fileDurations[dir.File("slow.ogg")] = 5000;
+    // The sound's measure ends only once the window's own loop has run a timer, or after
+    // five seconds when nothing runs it.
+    std::atomic<bool> loopRan{false};
+    player.whileMeasuring = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!loopRan && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    QString statusMeanwhile;
+    QString secondAnswer;
+    QTimer::singleShot(50, &window, [&] {
+        statusMeanwhile = window.StatusText();
+        secondAnswer = window.OnHandOver(QString::fromLatin1(DemoTrack));
+        loopRan = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(window.OnHandOver(slow), QString());
+    EXPECT_TRUE(loopRan) << "the window's loop stood still while the track loaded";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(statusMeanwhile, QStringLiteral("Opening slow.cdg"));
+    EXPECT_EQ(secondAnswer, QStringLiteral("Still opening slow.cdg: ") +
+                                QString::fromLatin1(DemoTrack) + QStringLiteral(" was not opened"));
+    EXPECT_EQ(window.Transport().CurrentFile(), slow.toStdString());
+    EXPECT_EQ(window.Transport().GetPlayerState(), engine::StatePlaying);
+    EXPECT_FALSE(window.StatusVisible());  // "Opening" goes once the track has opened
 }
 
 TEST_F(PlayerWindowTest, HeldKeysDoNotRepeatButArrowsDo) {

@@ -18,6 +18,8 @@ public:
     // made by the loader is measured from its header unless memoryDuration says otherwise.
     std::map<std::string, int> fileDurations;
     std::function<int(const audio::SoundBytes&)> memoryDuration;
+    // Runs as a file is measured, on the thread that measures it: to make a load slow.
+    std::function<void()> whileMeasuring;
     std::vector<std::string> calls;
     std::vector<std::string> devices = {"Speakers"};
     bool initialiseWorks = true;
@@ -33,6 +35,9 @@ public:
     void SelectDevice(int index) override { Log("SelectDevice " + std::to_string(index)); }
 
     int FileDuration(const std::string& path) override {
+        if (whileMeasuring) {
+            whileMeasuring();
+        }
         const auto found = fileDurations.find(path);
         return found == fileDurations.end() ? 0 : found->second;
     }
