@@ -68,8 +68,10 @@ frmMain::frmMain(audio::AudioPlayer& player, shell::clsINI& settings)
     picture_ = new PictureArea(transport_.Display(), this);
     picture_->setMouseTracking(true);
     picture_->installEventFilter(this);
-    connect(picture_, &PictureArea::FileDropped, this,
-            [this](const QString& path) { OpenTrack(path); });
+    // Opened once the drop has been answered: the program that dragged it waits for that.
+    connect(
+        picture_, &PictureArea::FileDropped, this, [this](const QString& path) { OpenTrack(path); },
+        Qt::QueuedConnection);
 
     skinner_ = new widgets::ctlSkinner(this);
     skinner_->Initialize(this, true, true);
