@@ -152,8 +152,9 @@ QString frmMain::OnHandOver(const QString& text) {
 }
 
 void frmMain::WaitForTrack(engine::TrackOpening& opening) {
-    // The track loads on a thread of its own. Meanwhile the window paints, ticks and answers
-    // hand-overs; the user's input waits, under the busy pointer, until it has loaded.
+    // The track loads on a thread of its own. Meanwhile the window paints and ticks; the
+    // user's input (under the busy pointer) and the hand-overs and media keys (in their
+    // sockets) wait until it has loaded, and are then taken in turn.
     QEventLoop loop;
     QTimer look;
     connect(&look, &QTimer::timeout, &loop, [&] {
@@ -163,7 +164,7 @@ void frmMain::WaitForTrack(engine::TrackOpening& opening) {
     look.start(TimerIntervalMs);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     if (!opening.Finished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     QApplication::restoreOverrideCursor();
 }
 

@@ -125,8 +125,9 @@ TEST_F(PlayerWindowTest, AFailedHandOverLeavesThePlayingTrackPlaying) {
 }
 
 // A track that takes long to load loads on a thread of its own: the window's event loop
-// runs on meanwhile, the status says what is opening, and a second track handed over then is
-// refused rather than waited on.
+// runs on meanwhile, and the status says what is opening. A second track asked for then
+// (hand-overs wait in their socket; anything else that reaches the window) is refused
+// rather than waited on.
 TEST_F(PlayerWindowTest, ASlowLoadLeavesTheWindowRunning) {
     window.Start(QString::fromLatin1(DemoTrack));
     const QString slow = QString::fromStdString(dir.File("slow.cdg"));
