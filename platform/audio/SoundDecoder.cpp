@@ -415,8 +415,12 @@ std::int64_t SoundDecoder::MeasureFrames(std::int64_t most) {
     const bool lossless = descriptor != nullptr &&
                           (descriptor->props & AV_CODEC_PROP_LOSSLESS) != 0 &&
                           (descriptor->props & AV_CODEC_PROP_LOSSY) == 0;
+    // PCM runs at a constant rate, so a length FFmpeg finds from the size and the bit rate
+    // (when a WAV header says "to the end of the file") is exact too.
+    const bool pcm = av_get_exact_bits_per_sample(s.codec->codec_id) > 0;
     const bool estimated = s.fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
-    if (lossless && !estimated && stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+    if (lossless && (!estimated || pcm) && stream->duration != AV_NOPTS_VALUE &&
+        stream->duration > 0) {
         const std::int64_t stated =
             av_rescale_q(stream->duration, s.timeBase, AVRational{1, s.rate});
         return std::min(stated, most == INT64_MAX ? most : most + 1);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/audio/SoundDecoder.h"
+#include "player/engine/TrackImages.h"
 #include "player/engine/TrackLoader.h"
 #include "player/engine/TrackPaths.h"
 #include "tests/support/FakeAudioPlayer.h"
@@ -146,6 +148,29 @@ TEST_F(Loader, ALongSilentTrackTakesNoMoreMemoryThanAShortOne) {
     EXPECT_LT(std::abs(longTrack - shortTrack), 4096) << shortTrack << " " << longTrack;
     // 3333333 ms of silence, 176.4 bytes a millisecond.
     EXPECT_EQ(media.segments.at(0).data->Size(), 46 + 587999941ull);
+}
+
+// A WAV header counts in 32 bits, 6 h 45 min of CD audio. Longer silence says "to the end"
+// instead, and the decoder measures it from its size at once and plays it to its last frame,
+// where a count cut to 32 bits would end it hours early.
+TEST(SilenceImage, LongerThanAWavHeaderCountsPlaysToItsEnd) {
+    for (const int hours : {1, 7, 23}) {
+        const std::uint64_t audioBytes = std::uint64_t{176400} * 3600 * hours;
+        const auto image = std::make_shared<const engine::SilenceImage>(audioBytes);
+        Bytes header(46);
+        image->ReadAt(0, header);
+        EXPECT_EQ(header[45], hours > 6 ? 0xFF : (audioBytes >> 24) & 0xFF) << hours;
+        const auto decoder = audio::SoundDecoder::OpenMemory(image, 44100);
+        ASSERT_TRUE(decoder) << hours;
+        const auto start = std::chrono::steady_clock::now();
+        const std::int64_t frames = decoder->MeasureFrames();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        // Found from the size and the bit rate, the header's 46 bytes count as 11.5 frames.
+        EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(audioBytes / 4), 12) << hours;
+        decoder->Seek(static_cast<std::int64_t>(audioBytes / 4) - 100);
+        std::vector<float> left(1000), right(1000);
+        EXPECT_EQ(decoder->Read(left.data(), right.data(), left.size()), 100u) << hours;
+    }
 }
 
 TEST_F(Loader, BinTracksSplitIntoAudioAndPacks) {
