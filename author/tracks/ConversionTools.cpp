@@ -72,15 +72,24 @@ void CheckCreateBin(CombineMode mode, const std::string& cdgPath, const std::str
         Refuse("Please select a valid CD+G File to add to your BIN file.");
     }
     if (mode != CombineMode::CdgOnly) {
+        std::string problem;
         try {
             if (audioCheck) {
                 audioCheck(wavPath);
             } else {
-                cdg::WavFileCheck(wavPath).Close();
+                cdg::WavSource wav = cdg::WavFileCheck(wavPath);
+                wav.Close();
+                // A header with nothing after it (a file cut short) would make a track of nothing.
+                if (wav.AudioBytes() == 0) {
+                    problem = std::string(WavNoAudioMessage) + wavPath;
+                }
             }
         } catch (const cdg::FileError& error) {
+            problem = error.what();
+        }
+        if (!problem.empty()) {
             throw cdg::Refused(std::vector<std::string>{
-                error.what(), "Please select a valid WAV File to add to your BIN file."});
+                problem, "Please select a valid WAV File to add to your BIN file."});
         }
     }
     if (binPath.empty()) {

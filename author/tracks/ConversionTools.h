@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "author/tracks/TrackProgress.h"
 #include "cdg/Refused.h"
@@ -44,8 +45,12 @@ private:
 // with its reason when the sound cannot be used.
 using AudioCheck = std::function<void(const std::string& path)>;
 
+// Shown, followed by the path, for a WAV file whose header is followed by no audio.
+inline constexpr std::string_view WavNoAudioMessage = "This WAV file holds no audio: ";
+
 // What Create checks before it writes anything: cdg::Refused with the message of the
-// first input that is missing or not valid (for the sound, the check's own message first).
+// first input that is missing or not valid (for the sound, the check's own message first;
+// for a WAV read by the default check, WavNoAudioMessage when it holds no audio).
 void CheckCreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
                     const std::string& binPath, const AudioCheck& audioCheck = {});
 // What Extract checks before it writes anything, in the same way. The WAV it writes must

@@ -124,6 +124,17 @@ int AudioEngine::MemoryDuration(const SoundBytes& bytes) {
     return decoder ? lengths_.Measure(*decoder, bytes) : 0;
 }
 
+AudioPlayer::Start AudioEngine::ProbeStart(const SoundBytes& bytes) {
+    bool containerRead = false;
+    auto decoder = SoundDecoder::OpenMemory(bytes, rate_, &containerRead);
+    if (!decoder) {
+        return containerRead ? Start::NoSound : Start::NotOpened;
+    }
+    float left = 0;
+    float right = 0;
+    return decoder->Read(&left, &right, 1) == 1 ? Start::Sound : Start::NoSound;
+}
+
 bool AudioEngine::LoadFile(const std::string& path) {
     EnsureDevice();
     SoundBytes file = FileSound::Open(path);

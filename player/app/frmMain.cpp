@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QUrl>
@@ -17,6 +18,7 @@
 #include "player/app/PictureArea.h"
 #include "player/app/WindowRules.h"
 #include "player/app/frmOptions.h"
+#include "player/engine/TrackOpening.h"
 #include "player/engine/TrackPaths.h"
 #include "player/shell/Ini.h"
 #include "player/ui/artwork/Artwork.h"
@@ -66,8 +68,10 @@ frmMain::frmMain(audio::AudioPlayer& player, shell::clsINI& settings)
     picture_ = new PictureArea(transport_.Display(), this);
     picture_->setMouseTracking(true);
     picture_->installEventFilter(this);
-    connect(picture_, &PictureArea::FileDropped, this,
-            [this](const QString& path) { OpenTrack(path); });
+    // Opened once the drop has been answered: the program that dragged it waits for that.
+    connect(
+        picture_, &PictureArea::FileDropped, this, [this](const QString& path) { OpenTrack(path); },
+        Qt::QueuedConnection);
 
     skinner_ = new widgets::ctlSkinner(this);
     skinner_->Initialize(this, true, true);
@@ -155,6 +159,23 @@ QString frmMain::OnHandOver(const QString& text) {
     raise();
     activateWindow();
     return text.isEmpty() ? QString() : OpenTrack(text);
+}
+
+void frmMain::WaitForTrack(engine::TrackOpening& opening) {
+    // The track loads on a thread of its own. Meanwhile the window paints and ticks; the
+    // user's input (under the busy pointer) and the hand-overs and media keys (in their
+    // sockets) wait until it has loaded, and are then taken in turn.
+    QEventLoop loop;
+    QTimer look;
+    connect(&look, &QTimer::timeout, &loop, [&] {
+        if (opening.Finished())
+            loop.quit();
+    });
+    look.start(TimerIntervalMs);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (!opening.Finished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    QApplication::restoreOverrideCursor();
 }
 
 // ---- commands -------------------------------------------------------------------------

@@ -85,6 +85,7 @@ private:
     void ShowSettingText(engine::SoundSetting setting, const std::string& text) override;
     void TrackClosed() override;
     void PaintDisplay() override;
+    void WaitForTrack(engine::TrackOpening& opening) override;
 
     void MirrorState();
     void LayoutWindow();

@@ -9,8 +9,11 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <set>
+#include <thread>
 
 #include "common/SettingsPaths.h"
 #include "player/app/Commands.h"
@@ -156,6 +159,44 @@ TEST_F(PlayerWindowTest, AFailedHandOverLeavesThePlayingTrackPlaying) {
     EXPECT_EQ(window.Transport().CurrentFile(), DemoTrack);
     EXPECT_EQ(window.Transport().GetPlayerPos(), 4000);
     EXPECT_EQ(window.OnHandOver(QString::fromLatin1(DemoTrack)), QString());
+}
+
+// A track that takes long to load loads on a thread of its own: the window's event loop
+// runs on meanwhile, and the status says what is opening. A second track asked for then
+// (hand-overs wait in their socket; anything else that reaches the window) is refused
+// rather than waited on.
+TEST_F(PlayerWindowTest, ASlowLoadLeavesTheWindowRunning) {
+    window.Start(QString::fromLatin1(DemoTrack));
+    const QString slow = QString::fromStdString(dir.File("slow.cdg"));
+    testing_support::WriteBytes(dir.File("slow.cdg"), testing_support::Bytes(24 * 300));
+    testing_support::WriteBytes(dir.File("slow.ogg"), testing_support::Bytes(100));
+    player.fileDurations[dir.File("slow.ogg")] = 5000;
+    // The sound's measure ends only once the window's own loop has run a timer, or after
+    // five seconds when nothing runs it.
+    std::atomic<bool> loopRan{false};
+    player.whileMeasuring = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!loopRan && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    QString statusMeanwhile;
+    QString secondAnswer;
+    QTimer::singleShot(50, &window, [&] {
+        statusMeanwhile = window.StatusText();
+        secondAnswer = window.OnHandOver(QString::fromLatin1(DemoTrack));
+        loopRan = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(window.OnHandOver(slow), QString());
+    EXPECT_TRUE(loopRan) << "the window's loop stood still while the track loaded";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(statusMeanwhile, QStringLiteral("Opening slow.cdg"));
+    EXPECT_EQ(secondAnswer, QStringLiteral("Still opening slow.cdg: ") +
+                                QString::fromLatin1(DemoTrack) + QStringLiteral(" was not opened"));
+    EXPECT_EQ(window.Transport().CurrentFile(), slow.toStdString());
+    EXPECT_EQ(window.Transport().GetPlayerState(), engine::StatePlaying);
+    EXPECT_FALSE(window.StatusVisible());  // "Opening" goes once the track has opened
 }
 
 TEST_F(PlayerWindowTest, HeldKeysDoNotRepeatButArrowsDo) {

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -50,6 +52,37 @@ std::string TrackData(std::int64_t pack) {
     return "[TrackData]\r\n1\r\n" + row + std::to_string(pack) + "\r\n0\r\n0\r\n";
 }
 
+// Hostile tracks: zips made with the zip command line, then given a crafted central
+// directory where the case needs one.
+std::string ZipFiles(const std::string& folder, const std::string& name,
+                     const std::vector<std::string>& members) {
+    std::vector<std::string> args = {"-q", "-j", folder + name};
+    for (const std::string& member : members) {
+        args.push_back(folder + member);
+    }
+    EXPECT_EQ(testing_support::Run("zip", args).exitCode, 0) << name;
+    return folder + name;
+}
+
+// Sets the 32-bit field at `offset` of the first member's local header (offset 0) or
+// central directory entry ("PK\1\2"), as `central` says.
+void PatchFirstMember(const std::string& zip, bool central, std::size_t offset,
+                      std::uint32_t value) {
+    Bytes bytes = ReadBytes(zip);
+    std::size_t at = 0;
+    if (central) {
+        const std::string signature = "PK\x01\x02";
+        at = static_cast<std::size_t>(
+            std::search(bytes.begin(), bytes.end(), signature.begin(), signature.end()) -
+            bytes.begin());
+        ASSERT_LT(at, bytes.size()) << zip;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    testing_support::WriteBytes(zip, bytes);
+}
+
 class FileSafety : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,6 +115,39 @@ TEST_F(FileSafety, FailuresLeaveEveryFileAsItWas) {
     WriteText(dir.File("gap.seq"),
               "[Sequence]\r\n\r\n1/0/0/0\r\n1\r\n40000000/1/" + dir.File("a.cdg") + "\r\n");
     const std::string d = dir.Path().string() + "/";
+
+    // Hostile tracks, in a folder of their own: their sizes are not read back here.
+    const std::string h = d + "hostile/";
+    std::filesystem::create_directories(h + "FX");
+    std::filesystem::create_directories(h + "zeros");
+    const auto sparse = [&](const std::string& name, std::uintmax_t size) {
+        testing_support::WriteBytes(h + name, Bytes{});
+        std::filesystem::resize_file(h + name, size);
+    };
+    sparse("long.cdg", std::uintmax_t{1} << 30);
+    testing_support::WriteBytes(h + "song.cdg", CdgOf(7, 300));
+    sparse("song.mp3", std::uintmax_t{1} << 30);
+    testing_support::WriteBytes(h + "a.cdg", CdgOf(8, 300));
+    testing_support::WriteBytes(h + "a.wav", WavOf(8, 300));
+    PatchFirstMember(ZipFiles(h, "long.zip", {"a.cdg"}), true, 24, 1u << 30);
+    PatchFirstMember(ZipFiles(h, "crc.zip", {"a.cdg", "a.wav"}), false, 14, 0x12345678);
+    PatchFirstMember(h + "crc.zip", true, 16, 0x12345678);
+    PatchFirstMember(ZipFiles(h, "size.zip", {"a.cdg", "a.wav"}), true, 24, 0xFFFFFFFE);
+    // 17 MB of zeros, deflated to a few kilobytes, that the archive says are 1 GiB.
+    sparse("zeros/song.mp3", 17u << 20);
+    PatchFirstMember(ZipFiles(h, "zeros.zip", {"zeros/song.mp3"}), true, 24, 1u << 30);
+    std::filesystem::remove(h + "zeros/song.mp3");
+    testing_support::WriteBytes(h + "empty.cdg", Bytes{});
+    Bytes cutWav = testing_support::WavFileBytes(testing_support::AudioPattern(100000));
+    cutWav.resize(44);  // the header promises 100000 bytes of audio; none follow
+    testing_support::WriteBytes(h + "cut.wav", cutWav);
+    WriteText(h + "negative.shw", ShowText(1, "-600"));
+    std::string cutShow = ShowText(1, "600");
+    for (std::size_t at = 0; (at = cutShow.find("Clear Screen", at)) != std::string::npos;) {
+        cutShow.replace(at, std::strlen("Clear Screen"), "Cut");
+    }
+    WriteText(h + "cut.shw", cutShow);
+    testing_support::WriteBytes(h + "FX/Cut.gsf", Bytes(9, 1));
 
     struct Case {
         const char* name;
@@ -183,12 +249,68 @@ TEST_F(FileSafety, FailuresLeaveEveryFileAsItWas) {
          0,
          1,
          "Not a regular file"},
+        // Hostile tracks: refused before their bytes are read, naming the file.
+        {"a 1 GiB .cdg",
+         {"info", h + "long.cdg"},
+         0,
+         1,
+         h + "long.cdg: the track lasts 41:25:30, longer than 24 hours"},
+        {"export of a 1 GiB .cdg",
+         {"export", h + "long.cdg", "-o", d + "new.mp4"},
+         0,
+         1,
+         h + "long.cdg: the track lasts 41:25:30"},
+        {"a zip stating a 1 GiB .cdg",
+         {"info", h + "long.zip"},
+         0,
+         1,
+         h + "long.zip: a.cdg (1073741824 bytes, as the archive states) lasts 41:25:30"},
+        {"a zipped 1 GiB .mp3 of zeros",
+         {"info", h + "zeros.zip"},
+         0,
+         1,
+         h + "zeros.zip: song.mp3 has no sound in its first 16 MB"},
+        {"a sparse 1 GiB .mp3 beside a .cdg",
+         {"info", h + "song.cdg"},
+         0,
+         1,
+         h + "song.mp3: no sound in its first 16 MB"},
+        {"a .cdg member with a bad CRC",
+         {"info", h + "crc.zip"},
+         0,
+         1,
+         h + "crc.zip: a.cdg is damaged (CRC error)"},
+        {"a .cdg member stating 0xFFFFFFFE bytes",
+         {"info", h + "size.zip"},
+         0,
+         1,
+         h + "size.zip: a.cdg (4294967294 bytes, as the archive states)"},
+        {"render of an empty .cdg",
+         {"render", h + "empty.cdg", "-o", d + "old.png"},
+         0,
+         1,
+         h + "empty.cdg: no graphics to render"},
+        {"bin create from a WAV whose header promises data it lacks",
+         {"bin", "create", "--wav", h + "cut.wav", "-o", d + "old.bin"},
+         0,
+         1,
+         "holds no audio: " + h + "cut.wav"},
+        {"a negative viewing time",
+         {"show", "build", h + "negative.shw", "-o", d + "old.cdg"},
+         0,
+         1,
+         h + "negative.shw: Slide 1's viewing time is negative"},
+        {"an effect file of the wrong size",
+         {"show", "build", h + "cut.shw", "-o", d + "old.cdg", "--effects", h + "FX"},
+         0,
+         1,
+         h + "FX/Cut.gsf: not an effect file: it holds 9 bytes"},
     };
     for (const Case& c : cases) {
         const auto names = FolderNames(dir.Path());
         std::map<std::string, Bytes> before;
         for (const std::string& name : names) {
-            if (!std::filesystem::is_fifo(d + name)) {
+            if (std::filesystem::is_regular_file(d + name)) {
                 before[name] = ReadBytes(d + name);
             }
         }

@@ -18,6 +18,8 @@ public:
     // made by the loader is measured from its header unless memoryDuration says otherwise.
     std::map<std::string, int> fileDurations;
     std::function<int(const audio::SoundBytes&)> memoryDuration;
+    // Runs as a file is measured, on the thread that measures it: to make a load slow.
+    std::function<void()> whileMeasuring;
     std::vector<std::string> calls;
     std::vector<std::string> devices = {"Speakers"};
     std::string defaultDevice = "Speakers";  // what the system plays on unless told
@@ -45,6 +47,9 @@ public:
     }
 
     int FileDuration(const std::string& path) override {
+        if (whileMeasuring) {
+            whileMeasuring();
+        }
         const auto found = fileDurations.find(path);
         return found == fileDurations.end() ? 0 : found->second;
     }

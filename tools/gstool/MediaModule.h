@@ -19,7 +19,7 @@ struct MediaModule {
     int (*runShow)(const VerbArguments& args);
     int (*runExport)(const VerbArguments& args);
     // The graphics of a track as the player's loader finds them; throws cdg::Refused with the
-    // loader's message.
+    // loader's message, or when the track has no graphics of its own.
     std::vector<cdg::Pack> (*loadTrackPacks)(const std::string& track);
 };
 
