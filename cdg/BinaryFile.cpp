@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
@@ -212,6 +213,10 @@ bool IsExistingFile(const std::filesystem::path& path) {
 
 void CheckInputFile(const std::filesystem::path& path) {
     BinaryFile::OpenRead(path).Close();
+}
+
+void IgnoreFileSizeSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace cdg

@@ -9,6 +9,7 @@
 
 #include "author/app/AppFolders.h"
 #include "author/app/frmMain.h"
+#include "cdg/BinaryFile.h"
 #include "common/QuitSignals.h"
 
 int main(int argc, char* argv[]) {
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
         std::printf("gsauthor %s\n", GS_VERSION);
         return 0;
     }
+    cdg::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     const QString callerFolder = QDir::currentPath();
     QApplication::setApplicationName(QStringLiteral("gsauthor"));

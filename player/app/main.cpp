@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "cdg/BinaryFile.h"
 #include "common/QuitSignals.h"
 #include "common/SettingsPaths.h"
 #include "common/SharedProfile.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
         std::printf("gsplayer %s\n", GS_VERSION);
         return 0;
     }
+    cdg::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(player::ProgramTitle));
     // Made absolute now, against the caller's folder: the working folder changes below, and

@@ -50,7 +50,8 @@ struct ProcessResult {
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args);
 
 // The same with the files the program writes limited to `fileSizeLimit` bytes
-// (RLIMIT_FSIZE): a write past it fails as on a full disk.
+// (RLIMIT_FSIZE, as `ulimit -f` sets it, with SIGXFSZ at its default): the program must
+// itself turn the signal into a write that fails as on a full disk.
 ProcessResult RunWithFileLimit(const std::string& program, const std::vector<std::string>& args,
                                std::uint64_t fileSizeLimit);
 
