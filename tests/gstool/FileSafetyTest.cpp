@@ -7,9 +7,11 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "tests/gstool/GstoolRun.h"
@@ -252,6 +254,79 @@ TEST_F(FileSafety, AKilledWriterLeavesTheOldFileOrTheNewOne) {
         killedMidway += now == oldBytes ? 1 : 0;
     }
     EXPECT_GT(killedMidway, 0) << "no kill landed while the file was written";
+}
+
+// ---- Kills at the rename, and what the next run makes of them ----
+
+// Runs gstool with a kill delivered as it enters its `when`-th rename: the moment when a
+// complete temporary file sits beside its target under a name.
+ProcessResult KilledAtRename(const std::vector<std::string>& args, int when) {
+    std::vector<std::string> all = {"-f",
+                                    "-o",
+                                    "/dev/null",
+                                    "-e",
+                                    "inject=rename:signal=SIGKILL:when=" + std::to_string(when),
+                                    GSTOOL_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    return testing_support::Run("strace", all);
+}
+
+TEST_F(FileSafety, AKillAtTheRenameIsTidiedByTheNextRunOfAnyWriter) {
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    const std::string d = dir.Path().string() + "/";
+    // What complete runs write, to compare with.
+    ASSERT_EQ(testing_support::Gstool(
+                  {"bin", "extract", d + "a.bin", "--cdg", d + "x.cdg", "--wav", d + "x.wav"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(testing_support::Gstool({"seq", "build", d + "a.seq", "-o", d + "x.bin"}).exitCode,
+              0);
+    const std::map<std::string, Bytes> complete = {{"cdg", ReadBytes(d + "x.cdg")},
+                                                   {"wav", ReadBytes(d + "x.wav")},
+                                                   {"seq", ReadBytes(d + "x.bin")}};
+    const std::vector<std::string> extract = {"bin",         "extract", d + "a.bin",  "--cdg",
+                                              d + "old.cdg", "--wav",   d + "old.wav"};
+    const Bytes oldBytes = ReadBytes(d + "old.cdg");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> killed;
+        int when;
+        std::vector<std::string> next;
+        std::map<std::string, std::string> expected;  // file -> what a complete run wrote
+    };
+    const Case cases[] = {
+        {"bin create killed, then seq build of the same file",
+         {"bin", "create", "--cdg", d + "a.cdg", "-o", d + "old.bin"},
+         1,
+         {"seq", "build", d + "a.seq", "-o", d + "old.bin"},
+         {{"old.bin", "seq"}}},
+        {"bin extract killed between its renames, then only the .cdg written",
+         extract,
+         2,
+         {"bin", "extract", d + "a.bin", "--cdg", d + "old.cdg"},
+         {{"old.cdg", "cdg"}, {"old.wav", "wav"}}},
+        {"bin extract killed before its first rename, then only the .wav written",
+         extract,
+         1,
+         {"bin", "extract", d + "a.bin", "--wav", d + "old.wav"},
+         {{"old.cdg", "cdg"}, {"old.wav", "wav"}}},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"old.bin", "old.cdg", "old.wav"}) {
+            Make(name, oldBytes);
+        }
+        const auto names = FolderNames(dir.Path());
+        EXPECT_NE(KilledAtRename(c.killed, c.when).exitCode, 0) << c.name;
+        EXPECT_NE(FolderNames(dir.Path()), names) << c.name << ": the kill left nothing to tidy";
+        testing_support::Gstool(c.next);
+        EXPECT_EQ(FolderNames(dir.Path()), names) << c.name;
+        for (const auto& [file, kind] : c.expected) {
+            EXPECT_EQ(ReadBytes(d + file), complete.at(kind)) << c.name << ": " << file;
+        }
+    }
 }
 
 }  // namespace
