@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "author/app/frmMain.h"
 #include "cdg/BinaryFile.h"
 #include "common/QuitSignals.h"
+#include "common/SharedProfile.h"
 
 int main(int argc, char* argv[]) {
     // Asked from a terminal or a package's check: answered without a window.
@@ -24,6 +26,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("gsauthor"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/author/gsauthor.svg")));
 
+    // The window's first reads of gs.ini may find it unreadable and move it aside.
+    common::SetProfileWarningSink([](const QString& title, const QString& text) {
+        QMessageBox::warning(QApplication::activeWindow(), title, text);
+    });
     author::frmMain window(author::StartUpFolders());
     // Centred on the screen.
     if (const QScreen* screen = QApplication::primaryScreen()) {

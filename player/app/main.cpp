@@ -55,9 +55,11 @@ int main(int argc, char* argv[]) {
     QDir::setCurrent(QApplication::applicationDirPath());
     common::CreateSettingsFolder();  // a failure shows when the settings are saved
 
-    shell::clsINI settings([](const QString& title, const QString& text) {
+    const auto warn = [](const QString& title, const QString& text) {
         player::ShowMessageBox(text, QMessageBox::Warning, title);
-    });
+    };
+    shell::clsINI settings(warn);
+    common::SetProfileWarningSink(warn);
     settings.LoadSettings("player");
     settings.SetSetting("PlayerPath", QApplication::applicationFilePath().toStdString());
 
@@ -81,6 +83,7 @@ int main(int argc, char* argv[]) {
     bool quitting = false;
     common::QuitSignals quitSignals([&window, &settings, &quitting] {
         settings.SetWarningSink({});
+        common::SetProfileWarningSink({});
         quitting = true;
         window.close();
         QApplication::exit(0);  // every event loop ends, a message box's too
