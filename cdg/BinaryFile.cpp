@@ -215,6 +215,13 @@ void CheckInputFile(const std::filesystem::path& path) {
     BinaryFile::OpenRead(path).Close();
 }
 
+std::string MessageWithPath(const FileError& error) {
+    if (error.Path().empty()) {
+        return error.what();
+    }
+    return std::string(error.what()) + "\n" + error.Path().string();
+}
+
 void IgnoreFileSizeSignal() {
     ::signal(SIGXFSZ, SIG_IGN);
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "author/slides/SlideList.h"
@@ -12,12 +13,15 @@
 namespace slides {
 
 inline constexpr std::string_view NotValidFileMessage = "Not a Valid File";
+// How a file that is not a slide show file is refused: "Not a Valid File:", a line break
+// and the path.
+std::string NotValidShowFile(const std::filesystem::path& path);
 
 // Reads a slide show file's lines into slides, without building their pictures: the
 // parser behind LoadShow.
 class ShowReader {
 public:
-    // Opens the file and reads its header: cdg::Refused(NotValidFileMessage) when it is
+    // Opens the file and reads its header: cdg::Refused(NotValidShowFile) when it is
     // not one, cdg::FileError when it cannot be opened.
     explicit ShowReader(const std::filesystem::path& path);
     ~ShowReader();
@@ -45,7 +49,7 @@ private:
 void SaveShow(const SlideList& list, const std::filesystem::path& path);
 
 // Replaces the list's slides with those of the file and makes the last one current.
-// A file that does not start with the header throws cdg::Refused(NotValidFileMessage)
+// A file that does not start with the header throws cdg::Refused(NotValidShowFile)
 // and leaves the list as it was; a file that ends early or holds impossible counts (more
 // slides than MaxSlides, more fields than it has lines) throws the same, leaving the
 // slides read so far. A file that cannot be opened throws

@@ -43,7 +43,7 @@ std::string TrackLoader::AddMedia(const std::string& path) {
         return "File not found: " + path;
     }
     if (!IsKaraokeFile(path) && !IsAudioFile(path)) {
-        return "Invalid file format";
+        return InvalidFormatMessage(path);
     }
     try {
         // A FIFO, a device or a file this user may not read is refused here, at once.
@@ -69,7 +69,7 @@ std::string TrackLoader::AddMedia(const std::string& path) {
         return refused.what();
     }
     if (media_.packs.Empty() && media_.segments.empty()) {
-        return "Invalid file format";  // nothing in it could be played
+        return InvalidFormatMessage(path);  // nothing in it could be played
     }
     Balance();
     return {};

@@ -23,7 +23,7 @@ public:
 
     // Loads one file of any supported kind and balances the lists. Returns "" on success,
     // or why the file was refused (the lists are then empty): "File not found: " + path,
-    // "Invalid file format" (also when the file holds nothing to play), or the path and
+    // InvalidFormatMessage (also when the file holds nothing to play), or the path and
     // the system's or the archive's reason ("/x/a.cdg: Permission denied").
     std::string AddMedia(const std::string& path);
     // After a load: a line for the user when the track has graphics but no sound of its

@@ -226,7 +226,7 @@ TEST_F(Loader, DamagedAndOversizedMembersAreLeftOut) {
     zip[firstData + 100] ^= 0xFF;
     testing_support::WriteBytes(dir.File("bad.zip"), zip);
     // The first .cdg counts as taken, and failed: nothing is left to play.
-    EXPECT_EQ(Load(dir.File("bad.zip")), "Invalid file format");
+    EXPECT_EQ(Load(dir.File("bad.zip")), "Invalid file format: " + dir.File("bad.zip"));
 
     // The central directory says the first member is 3 GiB.
     Bytes big = testing_support::ReadBytes(Zip("big.zip", {"a.cdg", "b.cdg"}));
@@ -244,7 +244,7 @@ TEST_F(Loader, DamagedAndOversizedMembersAreLeftOut) {
     big[directory + 26] = 0;
     big[directory + 27] = 0xC0;
     testing_support::WriteBytes(dir.File("big.zip"), big);
-    EXPECT_EQ(Load(dir.File("big.zip")), "Invalid file format");
+    EXPECT_EQ(Load(dir.File("big.zip")), "Invalid file format: " + dir.File("big.zip"));
 }
 
 // Only regular files are read: a FIFO, a folder or a file this user may not read is refused
@@ -266,14 +266,15 @@ TEST_F(Loader, RefusesWhatItCannotOpen) {
     const Case cases[] = {
         {dir.File("gone.cdg"), "File not found: " + dir.File("gone.cdg")},
         {dir.File("folder.cdg"), "File not found: " + dir.File("folder.cdg")},
-        {Make("notes.txt"), "Invalid file format"},
+        {Make("notes.txt"), "Invalid file format: " + dir.File("notes.txt")},
         {fifo, fifo + ": Not a regular file"},
         {dir.File("pipe.mp3"), dir.File("pipe.mp3") + ": Not a regular file"},
         {dir.File("pipe.bin"), dir.File("pipe.bin") + ": Not a regular file"},
         {dir.File("pipe.zip"), dir.File("pipe.zip") + ": Not a regular file"},
         {locked, root ? "" : locked + ": Permission denied"},
         {Make("text.zip", Bytes(100, 7)), dir.File("text.zip") + ": Not a zip archive"},
-        {Make("empty.cdg", Bytes(20)), "Invalid file format"},  // nothing to play in it
+        {Make("empty.cdg", Bytes(20)),
+         "Invalid file format: " + dir.File("empty.cdg")},  // nothing to play in it
         {"", ""},
     };
     for (const Case& c : cases) {

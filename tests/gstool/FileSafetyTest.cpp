@@ -84,6 +84,13 @@ TEST_F(FileSafety, FailuresLeaveEveryFileAsItWas) {
     WriteText(dir.File("gap.seq"),
               "[Sequence]\r\n\r\n1/0/0/0\r\n1\r\n40000000/1/" + dir.File("a.cdg") + "\r\n");
     const std::string d = dir.Path().string() + "/";
+    // For the rows on messages and on the other writers.
+    ASSERT_EQ(::mkfifo(dir.File("pipe.wav").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.File("pipe.cdg").c_str(), 0600), 0);
+    WriteText(dir.File("bad.seq"), "[Other]\r\n");
+    WriteText(dir.File("bad.shw"), "[Other]\r\n");
+    WriteText(dir.File("bad.trk"), "[Other]\r\n");
+    Make("pal.cdg", CdgOf(7, 2));
 
     struct Case {
         const char* name;
@@ -185,6 +192,75 @@ TEST_F(FileSafety, FailuresLeaveEveryFileAsItWas) {
          0,
          1,
          "Not a regular file"},
+
+        // Every writer under a file size limit, as `ulimit -f` leaves it (the signal at its
+        // default): "File too large", exit 1.
+        {"export, file limit",
+         {"export", d + "a.cdg", "-o", d + "new.mp4"},
+         100,
+         1,
+         "new.mp4: File too large"},
+        {"analyse --trk, file limit",
+         {"analyse", std::string(GS_DEMO_DIR) + "/demo.cdg", "--trk", d + "a.trk"},
+         100,
+         1,
+         "a.trk: File too large"},
+        {"palette load, file limit",
+         {"palette", "load", d + "a.trk", "--row", "1", d + "pal.cdg"},
+         100,
+         1,
+         "a.trk: File too large"},
+        {"palette save, file limit",
+         {"palette", "save", d + "a.trk", "--row", "1", "-o", d + "old.cdg"},
+         10,
+         1,
+         "old.cdg: File too large"},
+        {"cls save, file limit",
+         {"cls", "save", "3", "-o", d + "old.cdg"},
+         100,
+         1,
+         "old.cdg: File too large"},
+        // Every refusal names the file it is about.
+        {"a file of no track kind",
+         {"render", d + "a.trk", "-o", d + "old.png"},
+         0,
+         1,
+         "Invalid file format: " + d + "a.trk"},
+        {"a sound of no known kind",
+         {"audio", "render", d + "a.seq", "-o", d + "old.wav"},
+         0,
+         1,
+         "Invalid file format: " + d + "a.seq"},
+        {"a sequence file that is not one",
+         {"seq", "build", d + "bad.seq", "-o", d + "old.bin"},
+         0,
+         1,
+         "Not a Valid File:\n" + d + "bad.seq"},
+        {"a slide show file that is not one",
+         {"show", "build", d + "bad.shw", "-o", d + "old.bin"},
+         0,
+         1,
+         "Not a Valid File:\n" + d + "bad.shw"},
+        {"a track data file that is not one",
+         {"palette", "write", d + "bad.trk", d + "track.bin"},
+         0,
+         1,
+         "Not a Valid File:\n" + d + "bad.trk"},
+        {"a FIFO as WAV",
+         {"bin", "create", "--wav", d + "pipe.wav", "-o", d + "old.bin"},
+         0,
+         1,
+         "WAV file does not exist\n" + d + "pipe.wav"},
+        {"a FIFO as .cdg",
+         {"bin", "create", "--cdg", d + "pipe.cdg", "-o", d + "old.bin"},
+         0,
+         1,
+         "Not a Valid File:\n" + d + "pipe.cdg"},
+        {"a FIFO as .bin",
+         {"bin", "extract", d + "pipe.bin", "--cdg", d + "old.cdg"},
+         0,
+         1,
+         "Not a Valid File:\n" + d + "pipe.bin"},
     };
     for (const Case& c : cases) {
         const auto names = FolderNames(dir.Path());

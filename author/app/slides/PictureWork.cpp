@@ -166,7 +166,7 @@ void LoadShowFile(QWidget* owner, slides::SlideList& list, const std::filesystem
                     }
                 });
                 if (!complete) {
-                    throw cdg::Refused(std::string(slides::NotValidFileMessage));
+                    throw cdg::Refused(slides::NotValidShowFile(path));
                 }
             }
         });

@@ -61,7 +61,7 @@ void SlidesPanel::SaveShow(const QString& path) {
         const BusyPointer busy;
         slides::SaveShow(list_, path.toStdString());
     } catch (const cdg::FileError& error) {
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
     }
 }
 
@@ -102,7 +102,7 @@ void SlidesPanel::LoadShow(const QString& path) {
         return;
     } catch (const cdg::FileError& error) {
         ShowSlide(list_.Current(), StoredPicture);
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     ShowSlide(list_.Current(), StoredPicture);
@@ -130,7 +130,7 @@ void SlidesPanel::AudioShow() {
     try {
         cdg::WavFileCheck(wav.toStdString());
     } catch (const cdg::FileError& error) {
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     const QString path =
@@ -156,7 +156,7 @@ void SlidesPanel::BuildShow(const QString& output, const QString& wav) {
         }
         return;
     } catch (const cdg::FileError& error) {
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     QMessageBox summary(QMessageBox::Question, QStringLiteral("Glowsmith Classic"),

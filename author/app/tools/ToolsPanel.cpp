@@ -188,7 +188,7 @@ void ToolsPanel::CreateBin() {
     } catch (const cdg::Refused& refused) {
         ShowRefusal(refused.Messages());
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()));
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)));
     }
 }
 
@@ -205,7 +205,7 @@ void ToolsPanel::ExtractBin() {
     } catch (const cdg::Refused& refused) {
         ShowRefusal(refused.Messages());
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()));
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)));
     }
 }
 
@@ -239,8 +239,8 @@ void ToolsPanel::Rename(tracks::RenameDirection direction) {
                 return AskOkCancel(shell_.Window(), QString::fromStdString(question), title);
             });
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()), QMessageBox::Warning,
-                    title);
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)),
+                    QMessageBox::Warning, title);
         return;
     }
     if (outcome.cancelled) {
