@@ -118,19 +118,6 @@ TEST_F(SettingsTest, KeepsKeysSortedAndDropsEmptyValues) {
     EXPECT_EQ(SavedData(), "a\t1\r\nb\ttwo\r\nc\t3\r\n");
 }
 
-// Code built with the sanitizers runs several times slower; timings allow for it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int SlowerUnderSanitizers = 10;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int SlowerUnderSanitizers = 10;
-#else
-constexpr int SlowerUnderSanitizers = 1;
-#endif
-#else
-constexpr int SlowerUnderSanitizers = 1;
-#endif
-
 // A settings file grown large (by hand, or by another program) still loads at once: the
 // time follows the file's length, not its square (a quadratic load took minutes).
 TEST_F(SettingsTest, AHundredThousandKeysLoadInUnderASecond) {
@@ -141,7 +128,7 @@ TEST_F(SettingsTest, AHundredThousandKeysLoadInUnderASecond) {
     const auto start = std::chrono::steady_clock::now();
     ini.LoadSettings("player");
     const auto loaded = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(loaded, std::chrono::seconds(1) * SlowerUnderSanitizers);
+    EXPECT_LT(loaded, std::chrono::seconds(1) * testing_support::SlowerUnderSanitizers);
     EXPECT_EQ(ini.Entries().size(), 100000u);
     EXPECT_EQ(ini.GetSetting("KEY12345", ""), "12345");
     EXPECT_EQ(ini.Entries().begin()->first, "key0");

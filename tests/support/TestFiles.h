@@ -12,6 +12,19 @@
 
 namespace testing_support {
 
+// Code built with the sanitizers runs several times slower; timings allow for it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int SlowerUnderSanitizers = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int SlowerUnderSanitizers = 10;
+#else
+inline constexpr int SlowerUnderSanitizers = 1;
+#endif
+#else
+inline constexpr int SlowerUnderSanitizers = 1;
+#endif
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
 public:

@@ -148,7 +148,8 @@ TEST_F(SequenceFileTest, AHundredThousandLinesLoadAtOnceAndADayIsTheLimit) {
     SequenceModel model;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(tracks::LoadSequenceFile(model, seq).empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(5) * testing_support::SlowerUnderSanitizers);
     ASSERT_EQ(model.LineCount(), 100000);
     EXPECT_EQ(model.Line(100000).startPacks, 99999 * 12 + 2);
     EXPECT_EQ(model.Line(100000).endPacks, 100000 * 12);
