@@ -3,13 +3,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
 #include <string_view>
 
 #include "author/app/AppFolders.h"
 #include "author/app/frmMain.h"
+#include "cdg/BinaryFile.h"
 #include "common/QuitSignals.h"
+#include "common/SharedProfile.h"
 
 int main(int argc, char* argv[]) {
     // Asked from a terminal or a package's check: answered without a window.
@@ -17,11 +20,16 @@ int main(int argc, char* argv[]) {
         std::printf("gsauthor %s\n", GS_VERSION);
         return 0;
     }
+    cdg::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     const QString callerFolder = QDir::currentPath();
     QApplication::setApplicationName(QStringLiteral("gsauthor"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/author/gsauthor.svg")));
 
+    // The window's first reads of gs.ini may find it unreadable and move it aside.
+    common::SetProfileWarningSink([](const QString& title, const QString& text) {
+        QMessageBox::warning(QApplication::activeWindow(), title, text);
+    });
     author::frmMain window(author::StartUpFolders());
     // Centred on the screen.
     if (const QScreen* screen = QApplication::primaryScreen()) {

@@ -23,7 +23,8 @@ constexpr std::size_t MaxLineBytes = 65536;
 // Lines ended by CR LF, CR or LF, read a block at a time.
 class ShowReader::Lines {
 public:
-    explicit Lines(const std::filesystem::path& path) : file_(cdg::BinaryFile::OpenRead(path)) {}
+    explicit Lines(const std::filesystem::path& path)
+        : file_(cdg::BinaryFile::OpenRead(path)), path_(path) {}
 
     // The next line, or nothing at the end of the file.
     std::optional<std::string> Next() {
@@ -34,7 +35,7 @@ public:
         std::string line;
         while (c >= 0 && c != '\r' && c != '\n') {
             if (line.size() >= MaxLineBytes) {
-                throw cdg::Refused(std::string(NotValidFileMessage));
+                throw cdg::Refused(NotValidShowFile(path_));
             }
             line.push_back(static_cast<char>(c));
             c = Get();
@@ -48,7 +49,7 @@ public:
     std::string Required() {
         std::optional<std::string> line = Next();
         if (!line) {
-            throw cdg::Refused(std::string(NotValidFileMessage));
+            throw cdg::Refused(NotValidShowFile(path_));
         }
         return std::move(*line);
     }
@@ -71,6 +72,7 @@ private:
     }
 
     cdg::BinaryFile file_;
+    std::filesystem::path path_;
     std::array<std::uint8_t, 16384> buffer_{};
     std::size_t next_ = 0;
     std::size_t end_ = 0;
@@ -117,6 +119,10 @@ void ReadFields(ShowReader::Lines& reader, Slide& slide, int fields,
 
 }  // namespace
 
+std::string NotValidShowFile(const std::filesystem::path& path) {
+    return std::string(NotValidFileMessage) + ":\n" + path.string();
+}
+
 void SaveShow(const SlideList& list, const std::filesystem::path& path) {
     std::string text;
     const auto line = [&text](std::string_view value) {
@@ -141,7 +147,7 @@ ShowReader::ShowReader(const std::filesystem::path& path)
     : lines_(std::make_unique<Lines>(path)), path_(path) {
     const std::optional<std::string> header = lines_->Next();
     if (!header || !SameName(*header, Header)) {
-        throw cdg::Refused(std::string(NotValidFileMessage));
+        throw cdg::Refused(NotValidShowFile(path_));
     }
 }
 
@@ -151,17 +157,17 @@ void ShowReader::ReadCounts() {
     const std::optional<std::int64_t> slides = WholeNumber(lines_->Required());
     const std::optional<std::int64_t> fields = WholeNumber(lines_->Required());
     if (!slides || !fields || *slides < 0 || *fields < 0 || *fields > FieldCount) {
-        throw cdg::Refused(std::string(NotValidFileMessage));
+        throw cdg::Refused(NotValidShowFile(path_));
     }
     if (*slides > MaxSlides) {
         throw cdg::Refused(std::vector<std::string>{
-            std::string(NotValidFileMessage),
+            NotValidShowFile(path_),
             "A slide show holds at most " + std::to_string(MaxSlides) + " slides."});
     }
     // Slides without fields would be thousands of empty slides from a few bytes. A count
     // larger than the file holds is found when the file ends: the slides before stay.
     if (*slides > 1 && *fields == 0) {
-        throw cdg::Refused(std::string(NotValidFileMessage));
+        throw cdg::Refused(NotValidShowFile(path_));
     }
     slides_ = static_cast<int>(*slides);
     fields_ = static_cast<int>(*fields);

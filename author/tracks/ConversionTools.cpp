@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "author/tracks/FileChecks.h"
 #include "author/tracks/TrackWriter.h"
 #include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
@@ -27,6 +28,14 @@ bool HasWholeUnits(const std::string& path, std::uint64_t unit) {
 
 [[noreturn]] void Refuse(std::string message) {
     throw cdg::Refused(std::move(message));
+}
+
+// A box's fixed refusal, after the file it names when one was chosen.
+[[noreturn]] void RefuseBox(const std::string& path, std::string message) {
+    if (path.empty()) {
+        Refuse(std::move(message));
+    }
+    throw cdg::Refused(std::vector<std::string>{NotValidFile(path), std::move(message)});
 }
 
 // The kind each path box holds, in box order.
@@ -69,7 +78,7 @@ void TrackBoxes::ShareLastName() {
 void CheckCreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
                     const std::string& binPath, const AudioCheck& audioCheck) {
     if (mode != CombineMode::WavOnly && !HasWholeUnits(cdgPath, cdg::PackBytes)) {
-        Refuse("Please select a valid CD+G File to add to your BIN file.");
+        RefuseBox(cdgPath, "Please select a valid CD+G File to add to your BIN file.");
     }
     if (mode != CombineMode::CdgOnly) {
         std::string problem;
@@ -85,7 +94,7 @@ void CheckCreateBin(CombineMode mode, const std::string& cdgPath, const std::str
                 }
             }
         } catch (const cdg::FileError& error) {
-            problem = error.what();
+            problem = cdg::MessageWithPath(error);
         }
         if (!problem.empty()) {
             throw cdg::Refused(std::vector<std::string>{
@@ -117,7 +126,7 @@ void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& 
 void CheckExtractBin(SplitMode mode, const std::string& binPath, const std::string& cdgPath,
                      const std::string& wavPath) {
     if (!HasWholeUnits(binPath, cdg::SectorBytes)) {
-        Refuse("Please select a valid BIN File you want to extract from.");
+        RefuseBox(binPath, "Please select a valid BIN File you want to extract from.");
     }
     if (mode != SplitMode::WavOnly && cdgPath.empty()) {
         Refuse("Please select a name for the CD+G File you want to extract.");

@@ -139,7 +139,7 @@ RenameOutcome RenameTracks(RenameDirection direction, const std::string& folder,
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     if (error) {
-        throw cdg::FileError(error.message());
+        throw cdg::FileError(error.message(), error.value(), folder);
     }
     std::vector<fs::path> matching;
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
@@ -149,7 +149,7 @@ RenameOutcome RenameTracks(RenameDirection direction, const std::string& folder,
         }
     }
     if (error) {
-        throw cdg::FileError(error.message());
+        throw cdg::FileError(error.message(), error.value(), folder);
     }
     std::sort(matching.begin(), matching.end());
 

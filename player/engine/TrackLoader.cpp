@@ -80,7 +80,7 @@ std::string TrackLoader::AddMedia(const std::string& path) {
         return "File not found: " + path;
     }
     if (!IsKaraokeFile(path) && !IsAudioFile(path)) {
-        return "Invalid file format";
+        return InvalidFormatMessage(path);
     }
     try {
         // A FIFO, a device or a file this user may not read is refused here, at once.
@@ -110,7 +110,7 @@ std::string TrackLoader::AddMedia(const std::string& path) {
         // pack and without audio: it opens empty. Anything else with nothing to play in it
         // (a damaged archive, a sound that cannot be measured) is refused.
         if (cdg::GetExtension(path) != "cdg") {
-            return "Invalid file format";
+            return InvalidFormatMessage(path);
         }
     }
     ownPacks_ = media_.PackCount();

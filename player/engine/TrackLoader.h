@@ -30,7 +30,7 @@ public:
 
     // Loads one file of any supported kind and balances the lists. Returns "" on success,
     // or why the file was refused (the lists are then empty): "File not found: " + path,
-    // "Invalid file format" (also when a .bin, archive or sound holds nothing to play; a
+    // InvalidFormatMessage (also when a .bin, archive or sound holds nothing to play; a
     // .cdg without a whole pack or audio opens as an empty track), or the path and the
     // system's or the archive's reason ("/x/a.cdg: Permission denied"). Every length is
     // checked before the bytes behind it are read: graphics or sound longer than a day, an

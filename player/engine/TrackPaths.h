@@ -22,6 +22,12 @@ bool IsAudioFile(std::string_view path);
 // "FILE" for an existing file, "DIR" for an existing folder, otherwise "".
 std::string FileKind(const std::string& path);
 
+// "Invalid file format: " + path: a file that is neither a karaoke file nor an audio file,
+// or holds nothing to play.
+inline std::string InvalidFormatMessage(const std::string& path) {
+    return "Invalid file format: " + path;
+}
+
 // A path as typed or handed over: double quotes removed, then surrounding spaces.
 std::string NormaliseTrackPath(std::string_view path);
 

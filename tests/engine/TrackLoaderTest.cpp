@@ -413,7 +413,7 @@ TEST_F(Loader, RefusesWhatItCannotOpen) {
     const Case cases[] = {
         {dir.File("gone.cdg"), "File not found: " + dir.File("gone.cdg")},
         {dir.File("folder.cdg"), "File not found: " + dir.File("folder.cdg")},
-        {Make("notes.txt"), "Invalid file format"},
+        {Make("notes.txt"), "Invalid file format: " + dir.File("notes.txt")},
         {fifo, fifo + ": Not a regular file"},
         {dir.File("pipe.mp3"), dir.File("pipe.mp3") + ": Not a regular file"},
         {dir.File("pipe.bin"), dir.File("pipe.bin") + ": Not a regular file"},

@@ -7,11 +7,13 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "tests/gstool/GstoolRun.h"
@@ -115,6 +117,13 @@ TEST_F(FileSafety, FailuresLeaveEveryFileAsItWas) {
     WriteText(dir.File("gap.seq"),
               "[Sequence]\r\n\r\n1/0/0/0\r\n1\r\n40000000/1/" + dir.File("a.cdg") + "\r\n");
     const std::string d = dir.Path().string() + "/";
+    // For the rows on messages and on the other writers.
+    ASSERT_EQ(::mkfifo(dir.File("pipe.wav").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.File("pipe.cdg").c_str(), 0600), 0);
+    WriteText(dir.File("bad.seq"), "[Other]\r\n");
+    WriteText(dir.File("bad.shw"), "[Other]\r\n");
+    WriteText(dir.File("bad.trk"), "[Other]\r\n");
+    Make("pal.cdg", CdgOf(7, 2));
 
     // Hostile tracks, in a folder of their own: their sizes are not read back here.
     const std::string h = d + "hostile/";
@@ -305,6 +314,75 @@ TEST_F(FileSafety, FailuresLeaveEveryFileAsItWas) {
          0,
          1,
          h + "FX/Cut.gsf: not an effect file: it holds 9 bytes"},
+
+        // Every writer under a file size limit, as `ulimit -f` leaves it (the signal at its
+        // default): "File too large", exit 1.
+        {"export, file limit",
+         {"export", d + "a.cdg", "-o", d + "new.mp4"},
+         100,
+         1,
+         "new.mp4: File too large"},
+        {"analyse --trk, file limit",
+         {"analyse", std::string(GS_DEMO_DIR) + "/demo.cdg", "--trk", d + "a.trk"},
+         100,
+         1,
+         "a.trk: File too large"},
+        {"palette load, file limit",
+         {"palette", "load", d + "a.trk", "--row", "1", d + "pal.cdg"},
+         100,
+         1,
+         "a.trk: File too large"},
+        {"palette save, file limit",
+         {"palette", "save", d + "a.trk", "--row", "1", "-o", d + "old.cdg"},
+         10,
+         1,
+         "old.cdg: File too large"},
+        {"cls save, file limit",
+         {"cls", "save", "3", "-o", d + "old.cdg"},
+         100,
+         1,
+         "old.cdg: File too large"},
+        // Every refusal names the file it is about.
+        {"a file of no track kind",
+         {"render", d + "a.trk", "-o", d + "old.png"},
+         0,
+         1,
+         "Invalid file format: " + d + "a.trk"},
+        {"a sound of no known kind",
+         {"audio", "render", d + "a.seq", "-o", d + "old.wav"},
+         0,
+         1,
+         "Invalid file format: " + d + "a.seq"},
+        {"a sequence file that is not one",
+         {"seq", "build", d + "bad.seq", "-o", d + "old.bin"},
+         0,
+         1,
+         "Not a Valid File:\n" + d + "bad.seq"},
+        {"a slide show file that is not one",
+         {"show", "build", d + "bad.shw", "-o", d + "old.bin"},
+         0,
+         1,
+         "Not a Valid File:\n" + d + "bad.shw"},
+        {"a track data file that is not one",
+         {"palette", "write", d + "bad.trk", d + "track.bin"},
+         0,
+         1,
+         "Not a Valid File:\n" + d + "bad.trk"},
+        {"a FIFO as WAV",
+         {"bin", "create", "--wav", d + "pipe.wav", "-o", d + "old.bin"},
+         0,
+         1,
+         "WAV file does not exist\n" + d + "pipe.wav"},
+        {"a FIFO as .cdg",
+         {"bin", "create", "--cdg", d + "pipe.cdg", "-o", d + "old.bin"},
+         0,
+         1,
+         "Not a Valid File:\n" + d + "pipe.cdg"},
+        {"a FIFO as .bin",
+         {"bin", "extract", d + "pipe.bin", "--cdg", d + "old.cdg"},
+         0,
+         1,
+         "Not a Valid File:\n" + d + "pipe.bin"},
     };
     for (const Case& c : cases) {
         const auto names = FolderNames(dir.Path());
@@ -374,6 +452,79 @@ TEST_F(FileSafety, AKilledWriterLeavesTheOldFileOrTheNewOne) {
         killedMidway += now == oldBytes ? 1 : 0;
     }
     EXPECT_GT(killedMidway, 0) << "no kill landed while the file was written";
+}
+
+// ---- Kills at the rename, and what the next run makes of them ----
+
+// Runs gstool with a kill delivered as it enters its `when`-th rename: the moment when a
+// complete temporary file sits beside its target under a name.
+ProcessResult KilledAtRename(const std::vector<std::string>& args, int when) {
+    std::vector<std::string> all = {"-f",
+                                    "-o",
+                                    "/dev/null",
+                                    "-e",
+                                    "inject=rename:signal=SIGKILL:when=" + std::to_string(when),
+                                    GSTOOL_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    return testing_support::Run("strace", all);
+}
+
+TEST_F(FileSafety, AKillAtTheRenameIsTidiedByTheNextRunOfAnyWriter) {
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    const std::string d = dir.Path().string() + "/";
+    // What complete runs write, to compare with.
+    ASSERT_EQ(testing_support::Gstool(
+                  {"bin", "extract", d + "a.bin", "--cdg", d + "x.cdg", "--wav", d + "x.wav"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(testing_support::Gstool({"seq", "build", d + "a.seq", "-o", d + "x.bin"}).exitCode,
+              0);
+    const std::map<std::string, Bytes> complete = {{"cdg", ReadBytes(d + "x.cdg")},
+                                                   {"wav", ReadBytes(d + "x.wav")},
+                                                   {"seq", ReadBytes(d + "x.bin")}};
+    const std::vector<std::string> extract = {"bin",         "extract", d + "a.bin",  "--cdg",
+                                              d + "old.cdg", "--wav",   d + "old.wav"};
+    const Bytes oldBytes = ReadBytes(d + "old.cdg");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> killed;
+        int when;
+        std::vector<std::string> next;
+        std::map<std::string, std::string> expected;  // file -> what a complete run wrote
+    };
+    const Case cases[] = {
+        {"bin create killed, then seq build of the same file",
+         {"bin", "create", "--cdg", d + "a.cdg", "-o", d + "old.bin"},
+         1,
+         {"seq", "build", d + "a.seq", "-o", d + "old.bin"},
+         {{"old.bin", "seq"}}},
+        {"bin extract killed between its renames, then only the .cdg written",
+         extract,
+         2,
+         {"bin", "extract", d + "a.bin", "--cdg", d + "old.cdg"},
+         {{"old.cdg", "cdg"}, {"old.wav", "wav"}}},
+        {"bin extract killed before its first rename, then only the .wav written",
+         extract,
+         1,
+         {"bin", "extract", d + "a.bin", "--wav", d + "old.wav"},
+         {{"old.cdg", "cdg"}, {"old.wav", "wav"}}},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"old.bin", "old.cdg", "old.wav"}) {
+            Make(name, oldBytes);
+        }
+        const auto names = FolderNames(dir.Path());
+        EXPECT_NE(KilledAtRename(c.killed, c.when).exitCode, 0) << c.name;
+        EXPECT_NE(FolderNames(dir.Path()), names) << c.name << ": the kill left nothing to tidy";
+        testing_support::Gstool(c.next);
+        EXPECT_EQ(FolderNames(dir.Path()), names) << c.name;
+        for (const auto& [file, kind] : c.expected) {
+            EXPECT_EQ(ReadBytes(d + file), complete.at(kind)) << c.name << ": " << file;
+        }
+    }
 }
 
 }  // namespace

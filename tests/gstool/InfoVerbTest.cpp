@@ -134,7 +134,7 @@ TEST_F(LoaderVerbs, AudioRenderRefusesWhatItCannotPlay) {
         {{"audio", "render", dir.File("gone.mp3"), "-o", dir.File("o.wav")}, 1, "File not found: "},
         {{"audio", "render", dir.File("noise.mp3"), "-o", dir.File("o.wav")},
          1,
-         "Invalid file format"},
+         "Invalid file format: " + dir.File("noise.mp3")},
         {{"audio", "render", dir.File("song.ogg")}, 2, "needs -o"},
         {{"audio", "render", dir.File("song.ogg"), "-o", dir.File("o.wav"), "--key", "two"},
          2,

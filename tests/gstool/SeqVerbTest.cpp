@@ -146,7 +146,7 @@ TEST_F(SeqVerb, RefusesAndExplains) {
     };
     const Case cases[] = {
         {{"seq", "build", dir.File("none.seq"), "-o", out}, 1, "No such file or directory"},
-        {{"seq", "build", header, "-o", out}, 1, "Not a Valid File\n"},
+        {{"seq", "build", header, "-o", out}, 1, "Not a Valid File:\n" + header + "\n"},
         {{"seq", "build", seqFile("empty.seq", "", "", 0), "-o", out},
          1,
          "Please select files to add to your Sequence"},
@@ -155,7 +155,7 @@ TEST_F(SeqVerb, RefusesAndExplains) {
          "Not a Valid File:\n" + bad},
         {{"seq", "build", seqFile("short.seq", "", "0/1/" + line + "\r\n", 2), "-o", out},
          1,
-         "Not a Valid File\n"},
+         "Not a Valid File:\n" + dir.File("short.seq") + "\n"},
         {{"seq", "build", good, "-o", dir.File("o.wav")},
          1,
          "Not a Valid File:\n" + dir.File("o.wav")},

@@ -40,7 +40,7 @@ void ExpectNotValid(SlideList& list, const std::string& path) {
         slides::LoadShow(list, path);
         FAIL() << "loaded " << path;
     } catch (const cdg::Refused& refused) {
-        EXPECT_EQ(refused.Messages(), std::vector<std::string>{"Not a Valid File"});
+        EXPECT_EQ(refused.Messages(), std::vector<std::string>{"Not a Valid File:\n" + path});
     }
 }
 

@@ -142,7 +142,7 @@ int RunRender(const VerbArguments& args) {
     }
     cdg::CheckInputFile(request.track);
     if (!engine::IsKaraokeFile(request.track) && !engine::IsAudioFile(request.track)) {
-        throw cdg::Refused("Invalid file format");
+        throw cdg::Refused(engine::InvalidFormatMessage(request.track));
     }
 
     cdg::DisplayState state;

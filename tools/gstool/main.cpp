@@ -85,7 +85,7 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 
 // What a WAV refusal adds on the terminal: what is accepted, and how to get it.
 void ExplainWav(const std::string& message) {
-    if (message == cdg::WavFormatMessage) {
+    if (message.starts_with(cdg::WavFormatMessage)) {  // the path may follow
         std::cerr << "A valid WAV file holds 44100 Hz, 16-bit, stereo PCM audio; "
                      "`gstool audio render SOUND -o OUT.wav` makes one from any sound file.\n";
     }
@@ -116,6 +116,7 @@ void PrintOverview(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cdg::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         PrintOverview(std::cerr);

@@ -345,7 +345,7 @@ void SequencePanel::SaveSequence() {
     try {
         tracks::SaveSequenceFile(sequence_, chosen.toStdString());
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()));
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)));
     }
 }
 
@@ -379,7 +379,7 @@ void SequencePanel::LoadSequenceFile(const QString& chosen) {
         } catch (const cdg::Refused& refused) {
             messages = refused.Messages();
         } catch (const cdg::FileError&) {
-            messages = {std::string(tracks::NotValidDataFileMessage)};
+            messages = {tracks::NotValidFile(chosen.toStdString())};
         }
     }
     timeedit::SetVal(ctlLeadin_, static_cast<int>(sequence_.LeadIn()));

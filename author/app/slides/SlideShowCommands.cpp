@@ -69,7 +69,7 @@ void SlidesPanel::SaveShow(const QString& path) {
         const BusyPointer busy;
         slides::SaveShow(list_, path.toStdString());
     } catch (const cdg::FileError& error) {
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
     }
 }
 
@@ -110,7 +110,7 @@ void SlidesPanel::LoadShow(const QString& path) {
         return;
     } catch (const cdg::FileError& error) {
         ShowSlide(list_.Current(), StoredPicture);
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     ShowSlide(list_.Current(), StoredPicture);
@@ -139,7 +139,7 @@ void SlidesPanel::AudioShow() {
     try {
         tracks::CheckTrackAudio(wav.toStdString());
     } catch (const cdg::FileError& error) {
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     const QString path =
@@ -169,7 +169,7 @@ void SlidesPanel::BuildShow(const QString& output, const QString& wav) {
         }
         return;
     } catch (const cdg::FileError& error) {
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     QMessageBox summary(QMessageBox::Question, QStringLiteral("Glowsmith Classic"),

@@ -252,7 +252,7 @@ void ToolsPanel::CreateBin() {
         ShowRefusal(refused.Messages());
         return;
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()));
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     QString text = QStringLiteral("BIN file created:\n") + WrittenLine(binPath);
@@ -292,7 +292,7 @@ void ToolsPanel::ExtractBin() {
         ShowRefusal(refused.Messages());
         return;
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()));
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     QStringList lines;
@@ -336,8 +336,8 @@ void ToolsPanel::Rename(tracks::RenameDirection direction) {
                 return AskOkCancel(shell_.Window(), QString::fromStdString(question), title);
             });
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()), QMessageBox::Warning,
-                    title);
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)),
+                    QMessageBox::Warning, title);
         return;
     }
     if (outcome.cancelled) {

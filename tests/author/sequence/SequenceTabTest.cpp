@@ -218,10 +218,13 @@ TEST_F(SequenceTab, SequenceFilesThatCannotBeReadAreRefused) {
         int lines;
     } cases[] = {
         {"lower.seq", "[sequence]\r\n\r\n1/0/0/0\r\n1\r\n600/2/" + line + "\r\n", {}, 1},
-        {"other.seq", "[Other]\r\n\r\n1/0/0/0\r\n0\r\n", {"Not a Valid File"}, 0},
+        {"other.seq",
+         "[Other]\r\n\r\n1/0/0/0\r\n0\r\n",
+         {"Not a Valid File:\n" + Q(dir.File("other.seq"))},
+         0},
         {"short.seq",
          "[Sequence]\r\n\r\n1/0/0/0\r\n3\r\n0/1/" + line + "\r\n",
-         {"Not a Valid File"},
+         {"Not a Valid File:\n" + Q(dir.File("short.seq"))},
          1},
         {"notes.txt", "[Sequence]\r\n", {"Not a Valid File:\n" + Q(dir.File("notes.txt"))}, 0},
     };

@@ -113,7 +113,8 @@ TEST_F(SlideShowFile, LoadingReplacesTheSlidesOrRefuses) {
             EXPECT_EQ(list[list.Last()].Effect(), "Fade");
         } else {
             ASSERT_EQ(answers.messages.size(), 1u) << c.header;
-            EXPECT_EQ(answers.messages[0].text, c.message);
+            EXPECT_EQ(answers.messages[0].text,
+                      c.message + QStringLiteral(":\n") + QString::fromStdString(path));
         }
         EXPECT_EQ(tab.shell.Settings().showFile, QString::fromStdString(path));
     }
@@ -224,7 +225,8 @@ TEST_F(SlideShowFile, AudioShowBuildsTheBinAndOffersToPlayIt) {
         MessageAnswers answers;
         tab.panel->AudioShow();
         ASSERT_EQ(answers.messages.size(), 1u);
-        EXPECT_EQ(answers.messages[0].text.toStdString(), cdg::WavFormatMessage);
+        EXPECT_EQ(answers.messages[0].text.toStdString(),
+                  std::string(cdg::WavFormatMessage) + "\n" + dir.File("bad.wav"));
         EXPECT_EQ(tab.shell.asked.size(), 1u);
     }
     const std::string built = dir.File("window.bin");

@@ -161,7 +161,8 @@ TEST(TracksTab, TrackDataSavedAndLoadedKeepsEveryNumber) {
     ExpectSameLists(other.panel.Data(), read);
     EXPECT_TRUE(other.panel.Button(5)->isEnabled());
 
-    // A file broken half-way: "Not a Valid File", and what was read before it stays.
+    // A file broken half-way: "Not a Valid File:" and its path, and what was read before it
+    // stays.
     const std::string broken = tab.File("broken.trk");
     WriteBytes(broken, Bytes{'[', 't', 'r', 'a', 'c', 'k', 'd', 'a', 't', 'a', ']', '\r', '\n', '1',
                              '\r', '\n'});
@@ -177,7 +178,7 @@ TEST(TracksTab, TrackDataSavedAndLoadedKeepsEveryNumber) {
     other.shell.fileAnswers.push_back(QString::fromStdString(broken));
     other.Click(3);
     ASSERT_EQ(boxes.texts.size(), 1U);
-    EXPECT_EQ(boxes.texts[0], "Not a Valid File");
+    EXPECT_EQ(boxes.texts[0].toStdString(), "Not a Valid File:\n" + broken);
     ASSERT_EQ(other.panel.Data().palettes.size(), 1U);
     EXPECT_EQ(other.panel.Data().palettes[0].startPack, 700);
     EXPECT_FALSE(other.panel.Data().palettes[0].holds[0]);  // a half of zeros was not loaded
