@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the player as a user sees it, on a virtual screen: zoom 1 and 2, full
-# screen, the popup menu, the options window with both of its panels, the device menu; then
-# the window at sizes 1 to 5 and full screen at pixel ratios 1 and 2, the menus of the
-# control bar's wheel-mode and "more" buttons, and a changed key and speed.
+# screen, the popup menu, the options window with both of its panels, the device menu, F1
+# (where no browser is installed, the message that says so); then the window at sizes 1 to
+# 5 and full screen at pixel ratios 1 and 2, the menus of the control bar's wheel-mode and
+# "more" buttons, a changed key and speed, and the time left in place of the length.
 # Usage: scripts/screenshots.sh [TRACK] (default: the demo track); PNGs go to build/shots.
 set -uo pipefail
 
@@ -74,6 +75,7 @@ if [[ $GS_SHOTS_INSIDE == menus ]]; then
   shot options "xdotool key Escape"
   shot about "xdotool key a"
   shot devices "xdotool key Escape; sleep 0.5; xdotool mousemove 700 472 click 1"
+  shot help "xdotool key F1; sleep 4"
   exit 0
 fi
 
@@ -93,4 +95,8 @@ for S in 1 2; do
   shot "key-speed@${S}x" "xdotool key 1 key k key Up key Up key s key Down key Down; sleep 3.5" \
     "$S" window
   shot "key@${S}x" "xdotool key k key Up key Up; sleep 3.5" "$S" window
+  # A click on the length, at the right end of the bar's top row, shows the time left.
+  shot "time-left@${S}x" \
+    "xdotool key 1; sleep 1; measure; xdotool mousemove \$((X + WIDTH - 34 * S)) \$((Y + HEIGHT - 52 * S)) click 1" \
+    "$S" window
 done

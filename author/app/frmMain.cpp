@@ -1,8 +1,10 @@
 #include "author/app/frmMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -20,6 +22,7 @@
 #include "widgets/controls/Twips.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlTabs.h"
+#include "widgets/help/HelpPages.h"
 
 namespace author {
 namespace {
@@ -36,12 +39,17 @@ struct TabInfo {
     const char* caption;
     const char* tip;
     const char* name;
+    const char* helpSection;
 };
 constexpr TabInfo TabTable[] = {
-    {"Slides", "Create a custom slide show from a series of images", "SLIDES"},
-    {"Sequence", "Create a sequence of slide shows, or replace parts of a CD+G track", "SEQUENCE"},
-    {"Tracks", "CD+G track analyser and colour palette editor", "TRACKS"},
-    {"Tools", "CD+G file conversion and compatibility with MTU software", "TOOLS"},
+    {"Slides", "Create a custom slide show from a series of images", "SLIDES",
+     widgets::help_section::Slides},
+    {"Sequence", "Create a sequence of slide shows, or replace parts of a CD+G track", "SEQUENCE",
+     widgets::help_section::Sequence},
+    {"Tracks", "CD+G track analyser and colour palette editor", "TRACKS",
+     widgets::help_section::Tracks},
+    {"Tools", "CD+G file conversion and compatibility with MTU software", "TOOLS",
+     widgets::help_section::Tools},
 };
 
 QFont TabFont(bool bold) {
@@ -122,15 +130,38 @@ frmMain::frmMain(AppFolders folders)
         top += ButtonHeight + 8;
     }
     connect(playerButton_, &widgets::ctlBtn::Click, this, [this] { LaunchPlayer(QString()); });
-    connect(helpButton_, &widgets::ctlBtn::Click, this, [this] { ShowHelp(folders_.help); });
+    connect(helpButton_, &widgets::ctlBtn::Click, this, [this] {
+        widgets::ShowHelp(this, QString::fromLatin1(ProgramTitle), folders_.help, QString());
+    });
     connect(exitButton_, &widgets::ctlBtn::Click, this, &QWidget::close);
     connect(KTabs_, &widgets::ctlTabs::TabClick, this, [this] { ShowSelectedPanel(); });
 
     KTabs_->SetSelectedTab(1);
     ShowSelectedPanel();
+    qApp->installEventFilter(this);
 }
 
 frmMain::~frmMain() = default;
+
+QString frmMain::HelpSection() const {
+    const int tab = KTabs_->SelectedTab();
+    return tab >= 1 && tab <= 4 ? QString::fromLatin1(TabTable[tab - 1].helpSection)
+                                : QString::fromLatin1(widgets::help_section::Author);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat()) {
+                widgets::ShowHelp(QApplication::activeWindow(), QString::fromLatin1(ProgramTitle),
+                                  folders_.help, HelpSection());
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 widgets::ctlBtn* frmMain::Button(int index) const {
     switch (index) {

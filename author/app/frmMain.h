@@ -60,8 +60,12 @@ public:
     // and shows that tab; any other file is refused with "Not a Valid File:". A file
     // dropped on the window opens the same way.
     void OpenFile(const QString& path);
+    // The part of the help for the tab in use (its dialogs are that tab's too).
+    QString HelpSection() const;
 
 protected:
+    // F1 in any window of the program opens the help at the part for the tab in use.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

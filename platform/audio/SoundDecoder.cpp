@@ -534,6 +534,17 @@ std::size_t SoundDecoder::Read(float* left, float* right, std::size_t frames) {
     return done;
 }
 
+std::string SoundDecoder::Tag(const char* key) const {
+    const State& s = *state_;
+    for (const AVDictionary* tags : {s.fmt->metadata, s.fmt->streams[s.stream]->metadata}) {
+        const AVDictionaryEntry* entry = av_dict_get(tags, key, nullptr, 0);
+        if (entry != nullptr && entry->value != nullptr && entry->value[0] != '\0') {
+            return entry->value;
+        }
+    }
+    return {};
+}
+
 void SoundDecoder::Seek(std::int64_t frame) {
     State& s = *state_;
     frame = std::max<std::int64_t>(frame, 0);

@@ -36,6 +36,9 @@ public:
     std::size_t Read(float* left, float* right, std::size_t frames);
     // Moves to an exact output frame (frame 0 is the start).
     void Seek(std::int64_t frame);
+    // A tag of the file ("title", "artist"), from the container or else from the audio
+    // stream (where Ogg keeps its comments); empty when there is none.
+    std::string Tag(const char* key) const;
 
     struct State;
 

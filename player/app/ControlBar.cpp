@@ -29,6 +29,13 @@ int PiecesWidth(int count) {
     return count * ControlBar::ButtonSize + (count - 1) * Gap;
 }
 
+// Minutes (at least two digits, as many as needed) and seconds.
+QString MinutesAndSeconds(int seconds) {
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace
 
 ControlBar::ControlBar(QWidget* parent) : QWidget(parent) {
@@ -79,6 +86,19 @@ ControlBar::ControlBar(QWidget* parent) : QWidget(parent) {
     accent.setColor(QPalette::WindowText, Accent);
     keySpeed_->setPalette(accent);
     keySpeed_->hide();
+
+    length_ = new QLabel(this);
+    length_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont lengthFont = length_->font();
+    lengthFont.setPixelSize(11);
+    lengthFont.setBold(true);
+    length_->setFont(lengthFont);
+    QPalette light = length_->palette();
+    light.setColor(QPalette::WindowText, QColor(0xD8, 0xD8, 0xE0));
+    length_->setPalette(light);
+    length_->setCursor(Qt::PointingHandCursor);
+    length_->installEventFilter(this);
+    length_->hide();
 
     // Most needed first: the groups of low numbers stay on a narrow bar longest. The wheel's
     // mode is never hidden: its group folds to the lit button instead.
@@ -208,6 +228,42 @@ void ControlBar::SetVolume(int volume) {
 
 void ControlBar::SetTime(int seconds, bool playing) {
     ticker_->SetTicker(seconds, playing);
+    if (seconds >= 0 && seconds != seconds_) {
+        seconds_ = seconds;
+        if (timeLeft_)
+            ShowLength();
+    }
+}
+
+void ControlBar::SetLength(int milliseconds) {
+    if (milliseconds == lengthMs_)
+        return;
+    lengthMs_ = milliseconds;
+    seconds_ = 0;
+    ShowLength();
+}
+
+void ControlBar::ShowLength() {
+    const bool shown = lengthMs_ >= 0;
+    // Whole seconds as the time display counts them: the time left runs down to 00:00 as
+    // the time reaches the length.
+    const int total = std::max(lengthMs_, 0) / 1000;
+    const QString text =
+        !shown      ? QString()
+        : timeLeft_ ? QStringLiteral("-") + MinutesAndSeconds(std::max(total - seconds_, 0))
+                    : QStringLiteral("/ ") + MinutesAndSeconds(total);
+    length_->setToolTip(timeLeft_ ? QStringLiteral("Time left: click for the track's length")
+                                  : QStringLiteral("Track length: click for the time left"));
+    const bool wasShown = length_->isVisibleTo(this);
+    if (text == length_->text() && wasShown == shown)
+        return;
+    const QFontMetrics metrics(length_->font());
+    const bool moves = wasShown != shown || metrics.horizontalAdvance(text) !=
+                                                metrics.horizontalAdvance(length_->text());
+    length_->setText(text);
+    length_->setVisible(shown);
+    if (moves)
+        LayOutTopRow();
 }
 
 bool ControlBar::WheelFolded() const {
@@ -348,8 +404,15 @@ void ControlBar::LayOut() {
 }
 
 void ControlBar::LayOutTopRow() {
+    int end = width() - Padding;  // the right end of what is placed next
+    if (length_->isVisibleTo(this)) {
+        const int lengthWidth = length_->fontMetrics().horizontalAdvance(length_->text()) + 2;
+        end -= lengthWidth;
+        length_->setGeometry(end, TopRow, lengthWidth, widgets::ctlTicker::DisplayHeight);
+        end -= Gap + 1;
+    }
     const int tickerWidth = widgets::ctlTicker::DisplayWidth;
-    const int tickerLeft = width() - tickerWidth - Padding;
+    const int tickerLeft = end - tickerWidth;
     ticker_->setGeometry(tickerLeft, TopRow, tickerWidth, widgets::ctlTicker::DisplayHeight);
     int right = tickerLeft - Padding;
     if (keySpeed_->isVisibleTo(this)) {
@@ -365,6 +428,19 @@ void ControlBar::LayOutTopRow() {
 }
 
 bool ControlBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == length_ && (event->type() == QEvent::MouseButtonPress ||
+                               event->type() == QEvent::MouseButtonRelease)) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            if (button == Qt::LeftButton) {
+                timeLeft_ = !timeLeft_;
+                ShowLength();
+            } else if (button == Qt::RightButton) {
+                emit PopupRequested();
+            }
+        }
+        return true;
+    }
     // The sliders take every button for a drag; a right click on one still opens the menu.
     // A disabled slider gets no mouse at all: the click goes on to the window, which opens
     // the menu itself.

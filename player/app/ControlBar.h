@@ -1,8 +1,9 @@
 #pragma once
-// The main window's control bar: the position bar, the key and speed read-out and the time
-// display on top, the command buttons and the volume bar below. A narrow window keeps
-// every command: the wheel-mode group folds into the button of the mode in use, which opens
-// a menu of the five, and the groups that do not fit go into the menu of a "more" button.
+// The main window's control bar: the position bar, the key and speed read-out, the time
+// display and the track's length (or the time left) on top, the command buttons and the volume bar
+// below. A narrow window keeps every command: the wheel-mode group folds into the button of the
+// mode in use, which opens a menu of the five, and the groups that do not fit go into the menu of a
+// "more" button.
 
 #include <QWidget>
 #include <map>
@@ -46,6 +47,9 @@ public:
     void SetPosition(int milliseconds);
     void SetVolume(int volume);
     void SetTime(int seconds, bool playing);
+    // The track's length in ms, shown beside the time; -1 hides it (no track). A click on it
+    // shows the time left instead, another the length again.
+    void SetLength(int milliseconds);
     // Key in semitones and speed in percent: shown beside the time while either is not 0.
     // No speed keeps the one shown (it is held at 0 while a track loads or jumps).
     void SetKeyAndSpeed(int key, std::optional<int> speed);
@@ -55,6 +59,8 @@ public:
     widgets::ctlSlide& VolumeBar() const { return *volume_; }
     widgets::ctlTicker& Ticker() const { return *ticker_; }
     QLabel& KeyAndSpeed() const { return *keySpeed_; }
+    QLabel& Length() const { return *length_; }
+    bool ShowsTimeLeft() const { return timeLeft_; }
     // The button that opens a menu, or null while that menu is not offered (every command
     // of it has its own button).
     widgets::ctlPicBtn* MenuButton(BarMenu menu) const;
@@ -96,6 +102,7 @@ private:
     int FittingLimit() const;
     void LayOut();
     void LayOutTopRow();
+    void ShowLength();
 
     std::map<int, widgets::ctlPicBtn*> buttons_;
     std::vector<Group> groups_;
@@ -104,6 +111,10 @@ private:
     widgets::ctlSlide* volume_ = nullptr;
     widgets::ctlTicker* ticker_ = nullptr;
     QLabel* keySpeed_ = nullptr;
+    QLabel* length_ = nullptr;
+    int lengthMs_ = -1;
+    int seconds_ = 0;  // the time shown, for the time left
+    bool timeLeft_ = false;
     int limit_ = 0;       // the groups of priority above it are in the "more" menu
     int wheelMode_ = -1;  // the lit wheel-mode command
     int speed_ = 0;

@@ -16,6 +16,7 @@
 #include "player/app/ControlBar.h"
 #include "player/app/KeyMap.h"
 #include "player/app/PictureArea.h"
+#include "player/app/TrackTitle.h"
 #include "player/app/WindowRules.h"
 #include "player/app/frmOptions.h"
 #include "player/engine/TrackOpening.h"
@@ -23,6 +24,7 @@
 #include "player/shell/Ini.h"
 #include "player/ui/artwork/Artwork.h"
 #include "widgets/dialogs/OpenSaveDialog.h"
+#include "widgets/help/HelpPages.h"
 #include "widgets/skin/ctlSkinner.h"
 
 namespace player {
@@ -59,11 +61,8 @@ frmMain::frmMain(audio::AudioPlayer& player, shell::clsINI& settings)
     setAutoFillBackground(true);  // the border colour in full screen, where the frame is hidden
     installEventFilter(this);
 
-    setWindowTitle(QStringLiteral("%1 %2.%3.%4")
-                       .arg(QLatin1String(ProgramTitle))
-                       .arg(GS_VERSION_MAJOR)
-                       .arg(GS_VERSION_MINOR)
-                       .arg(GS_VERSION_PATCH, 2, 10, QLatin1Char('0')));
+    setWindowTitle(WindowTitle(QString()));
+    helpFolder_ = widgets::HelpFolder();
 
     picture_ = new PictureArea(transport_.Display(), this);
     picture_->setMouseTracking(true);
@@ -258,6 +257,9 @@ void frmMain::MainPopup(int command) {
         case WebSiteCommand:
             QDesktopServices::openUrl(QUrl(QString::fromLatin1(WebSite)));
             break;
+        case HelpCommand:
+            OpenHelp();
+            break;
         default:
             if (command >= FirstDeviceCommand &&
                 command - FirstDeviceCommand < player_.DeviceCount()) {
@@ -282,7 +284,9 @@ void frmMain::DoKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (transport_.Loading())
         return;
     if (!keyHeld_) {
-        const KeyAction action = MapKey(key, modifiers);
+        KeyAction action = MapKey(key, modifiers);
+        if (key == Qt::Key_Escape && action.kind == KeyAction::Command)
+            action.value = EscapeCommand(fullScreen_, options_->isVisible());
         switch (action.kind) {
             case KeyAction::Command:
                 MainPopup(action.value);
@@ -512,6 +516,7 @@ void frmMain::MirrorState() {
                               static_cast<int>(transport_.Wheel()) == type);
     }
     options_->SetRememberDevice(transport_.RememberDevice());
+    ShowTrack();
 }
 
 void frmMain::ShowPosition(int milliseconds, bool playing, std::optional<int> rangeEnd) {

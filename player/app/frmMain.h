@@ -63,11 +63,14 @@ public:
     PictureArea& Picture() { return *picture_; }
     ControlBar& Bar() { return *bar_; }
     frmOptions& Options() { return *options_; }
+    widgets::ctlSkinner& Skin() { return *skinner_; }
     bool IsFullScreen() const { return fullScreen_; }
     bool StatusVisible() const;
     QString StatusText() const;
     // The options window shown or hidden (forced: always shown with the options panel).
     void ToggleOptions(bool force);
+    // Where the help pages are (the installation's, found at start).
+    void SetHelpFolder(const QString& folder) { helpFolder_ = folder; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -88,6 +91,11 @@ private:
     void WaitForTrack(engine::TrackOpening& opening) override;
 
     void MirrorState();
+    // The loaded track's name in the window's title and above the picture, its length
+    // beside the time.
+    void ShowTrack();
+    // The help, at the part for the player's window or its options window.
+    void OpenHelp();
     void LayoutWindow();
     void PlaceStatus();
     void ApplyBorderColour();
@@ -120,6 +128,8 @@ private:
     bool barsShown_ = true;
     int wheelRemainder_ = 0;
     QRgb borderColour_ = 0xFFFFFFFF;  // none yet
+    QString helpFolder_;
+    std::string namedFile_;  // the track whose name is shown
 };
 
 }  // namespace player

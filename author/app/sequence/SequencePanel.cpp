@@ -139,9 +139,9 @@ void SequencePanel::LayOutSequence() {
     widgets::ctlFrame* frame =
         MakeFrame(this, QStringLiteral("Sequence"), QRect(426, 280, 210, 138));
     QLabel* caption =
-        MakeLabel(frame, QStringLiteral("Lead-in Gap Length"), QRect(12, 20, 186, 18));
+        MakeLabel(frame, QStringLiteral("Lead-in Gap Length"), QRect(12, 18, 186, 18));
     ctlLeadin_ = shell_.CreateTimeEdit(frame);
-    ctlLeadin_->move(12, 40);
+    ctlLeadin_->move(12, 38);
     const QString leadInTip = QStringLiteral(
         "The period of time before the track begins, needed for older CD+G machines");
     caption->setToolTip(leadInTip);

@@ -19,9 +19,10 @@ namespace {
 constexpr int ButtonHeight = 24;
 constexpr int SwatchSize = 18;
 constexpr int TimeHeight = 19;
-// The size options: radio i at 22 i pixels down, the first 18 pixels into the frame.
-constexpr int SizeOptionStep = 22;
-constexpr int SizeOptionTop = 18;
+// The size options: radio i at 20 i pixels down, the first 16 pixels into the frame, so that
+// the time control beside the lowest, with its units under it, stays inside the frame.
+constexpr int SizeOptionStep = 20;
+constexpr int SizeOptionTop = 16;
 
 widgets::ctlFrame* Frame(QWidget* parent, const QString& caption, QRect place) {
     auto* frame = new widgets::ctlFrame(parent);
@@ -187,11 +188,12 @@ void MakeEffectFrame(SlidesControls& c, QWidget* panel, AuthorShell& shell) {
     QWidget* f = c.effectFrame;
     c.effect =
         Button(f, QString(), {8, 18, 182, ButtonHeight}, QStringLiteral("Select a Special Effect"));
-    c.reverse = Check(f, QStringLiteral("Reverse"), {12, 50, 100, 17});
-    c.viewingTimeLabel = Label(f, QStringLiteral("Viewing Time"), {10, 76, 78, TimeHeight});
-    c.ctlFXSeconds = TimeEdit(shell, f, {90, 76});
-    c.fadeTimeLabel = Label(f, QStringLiteral("Fade Duration"), {10, 102, 78, TimeHeight});
-    c.FadeTime = TimeEdit(shell, f, {90, 102});
+    c.reverse = Check(f, QStringLiteral("Reverse"), {12, 45, 100, 17});
+    // The time controls name their units under their boxes: the rows leave room for that.
+    c.viewingTimeLabel = Label(f, QStringLiteral("Viewing Time"), {10, 66, 78, TimeHeight});
+    c.ctlFXSeconds = TimeEdit(shell, f, {90, 66});
+    c.fadeTimeLabel = Label(f, QStringLiteral("Fade Duration"), {10, 96, 78, TimeHeight});
+    c.FadeTime = TimeEdit(shell, f, {90, 96});
 }
 
 void MakeShowFrame(SlidesControls& c, QWidget* panel, AuthorShell& shell) {
