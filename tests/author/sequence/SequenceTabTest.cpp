@@ -135,18 +135,30 @@ TEST_F(SequenceTab, SeveralFilesAreAddedInOrderAndTheGridShowsThem) {
     EXPECT_EQ(hidden(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 
     // One more file is appended and selected.
-    shell.answers = {Q(a)};
+    const std::string bin = Make("c.bin", track_fixtures::BinOf(3, 20));
+    shell.answers = {Q(bin)};
     Click(SequencePanel::AddCommand);
-    EXPECT_EQ(Paths(), (std::vector<std::string>{b, bad, a, a}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{b, bad, a, bin}));
     EXPECT_EQ(panel.Sequence().SelectedRow(), 4);
     EXPECT_EQ(Grid().currentIndex().row(), 3);
 
-    // A click anywhere in the Audio cell toggles it.
-    const QModelIndex audio = Grid().model()->index(0, tracks::AudioColumn);
-    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
-                      Grid().visualRect(audio).topLeft() + QPoint(3, 3));
-    EXPECT_FALSE(panel.Sequence().Line(1).audio);
+    // A click anywhere in a .bin line's Audio cell toggles it; a .cdg line's box has no
+    // audio to use: it shows empty, cannot be ticked, and says why.
+    const auto clickAudio = [&](int row) {
+        const QModelIndex audio = Grid().model()->index(row, tracks::AudioColumn);
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+                          Grid().visualRect(audio).topLeft() + QPoint(3, 3));
+    };
+    EXPECT_EQ(Cell(3, tracks::AudioColumn, Qt::CheckStateRole), Qt::Checked);
+    clickAudio(3);
+    EXPECT_FALSE(panel.Sequence().Line(4).audio);
+    EXPECT_EQ(Cell(3, tracks::AudioColumn, Qt::CheckStateRole), Qt::Unchecked);
     EXPECT_EQ(Cell(0, tracks::AudioColumn, Qt::CheckStateRole), Qt::Unchecked);
+    clickAudio(0);
+    EXPECT_EQ(Cell(0, tracks::AudioColumn, Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_FALSE(Grid().model()->index(0, tracks::AudioColumn).flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(Cell(0, tracks::AudioColumn, Qt::ToolTipRole),
+              "A CD+G file has no audio: only the audio of a BIN file is used");
 
     // The "..." button asks for the line's file, starting at the one it has.
     const QRect name = Grid().visualRect(Grid().model()->index(0, tracks::FilenameColumn));
