@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QTableView>
 #include <QTest>
@@ -24,11 +25,13 @@
 #include "common/SettingsPaths.h"
 #include "tests/author/ScriptedShell.h"
 #include "tests/support/FileDialogAnswer.h"
+#include "tests/support/Packs.h"
 #include "tests/support/TestFiles.h"
 #include "tests/tracks/TrackFixtures.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlTabs.h"
 #include "widgets/documents/Document.h"
+#include "widgets/skin/frmMenus.h"
 
 namespace {
 
@@ -318,6 +321,86 @@ TEST(Desktop, KeysRunTheShownTabsCommands) {
         SCOPED_TRACE(step.keys);
         step.press(desktop);
         step.check(desktop);
+    }
+}
+
+// Chooses row `row` of every popup menu that opens while it lives (0: closes it with Esc).
+class MenuRows {
+public:
+    explicit MenuRows(int row) {
+        timer_.callOnTimeout([this, row] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* menu = qobject_cast<widgets::frmMenus*>(widget);
+                if (menu == nullptr || !menu->isVisible() || menu->IsFinished()) {
+                    continue;
+                }
+                ++shown;
+                if (row == 0) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                } else {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->RowRect(row).center());
+                }
+            }
+        });
+        timer_.start(10);
+    }
+    int shown = 0;
+
+private:
+    QTimer timer_;
+};
+
+// A right click on an opener offers the file the settings keep for it and opens it as the
+// opener would, asking first about unsaved work; a file that has gone is not offered.
+TEST(Desktop, OpenersOfferTheirRecentFile) {
+    Desktop d;
+    const std::string track = d.dir.File("palettes.cdg");
+    testing_support::Bytes packs(24 * 20, 0);
+    const cdg::Pack palette = testing_support::GraphicsPack(30, {0x3F, 0x00});
+    std::copy(palette.begin(), palette.end(), packs.begin() + 24 * 5);
+    testing_support::WriteBytes(track, packs);
+    const std::string trk = d.dir.File("two.trk");
+    const std::string text =
+        "[TrackData]\r\n2\r\n4095/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/600\r\n"
+        "4095/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/900\r\n0\r\n0\r\n";
+    testing_support::WriteBytes(trk, testing_support::Bytes(text.begin(), text.end()));
+    author::AuthorSettings& settings = d.window.Settings();
+    const auto rows = [&] { return d.window.TrackPalettes().size(); };
+    const struct {
+        const char* opener;
+        std::function<void()> before;  // what the opener then offers
+        QWidget* button;
+        int row;
+        std::function<bool()> opened;
+    } cases[] = {
+        // A new show with a change: the question comes first, then the show kept in the
+        // settings (read when the window was made).
+        {"Slides Load", [&] { d.ChangeSlides(); }, d.Slides().Controls().loadShow, 1,
+         [&] {
+             return d.Slides().EditedDocument()->Name() == "show.shw" &&
+                    d.Slides().Slides().Count() == 2;
+         }},
+        {"Sequence Load", [&] { d.Sequence().Button(SequencePanel::NewCommand)->Click(); },
+         d.Sequence().Button(SequencePanel::LoadCommand), 1,
+         [&] { return d.Sequence().EditedDocument()->Name() == "show.seq"; }},
+        {"Tracks Read", [&] { settings.tmBaseFile = Q(track); }, d.Tracks().Button(0), 1,
+         [&] { return rows() == 1; }},
+        {"Track Data Load", [&] { settings.trackFile = Q(trk); }, d.Tracks().Button(3), 1,
+         [&] { return rows() == 2; }},
+        {"a file that has gone", [&] { settings.trackFile = Q(d.dir.File("gone.trk")); },
+         d.Tracks().Button(3), 0, [&] { return rows() == 2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        c.before();
+        MessageBoxes discard(QMessageBox::Discard);
+        MenuRows choose(c.row);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               c.button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(c.button, &menu);
+        EXPECT_EQ(choose.shown, 1);
+        EXPECT_TRUE(c.opened());
+        EXPECT_EQ(discard.shown.size(), std::string(c.opener) == "Slides Load" ? 1u : 0u);
     }
 }
 

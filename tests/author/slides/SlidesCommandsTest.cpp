@@ -84,6 +84,22 @@ TEST_F(SlidesCommands, StartsWithTheOpeningScreenAndOneEmptySlide) {
     EXPECT_FALSE(c.delSlide->isEnabled());
 }
 
+// Two black slides on black borders are two slides in the list: each thumbnail has a frame,
+// and a line of the list's colour lies between the rows.
+TEST_F(SlidesCommands, ABlackSlideShowsInTheList) {
+    ASSERT_EQ(List()[0].BorderColour(), List()[1].BorderColour());
+    QTableView& view = *tab.panel->Controls().vs;
+    const QImage shown = view.viewport()->grab().toImage();
+    const QRect cell = view.visualRect(view.model()->index(0, 0));
+    const QColor black = shown.pixelColor(cell.left() + 2, cell.top() + 2);
+    EXPECT_EQ(black, QColor(Qt::black));
+    const QPoint frame(cell.left() + (cell.width() - slides::ThumbnailWidth) / 2 - 1,
+                       cell.top() + 20);
+    EXPECT_NE(shown.pixelColor(frame), black);
+    EXPECT_EQ(shown.pixelColor(cell.center().x(), cell.bottom()),
+              view.palette().color(QPalette::Base));
+}
+
 // Several files make new slides at the end in the dialog's order, the first into a new
 // show's empty slide 1; one file goes into the selected slides from 1, never into slide 0
 // and never where the screen is cleared.
