@@ -193,7 +193,14 @@ void frmMain::ShowTitle() {
     setWindowModified(document->IsModified());
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The tabs go after the window: their documents no longer reach its caption.
+    for (TabPanel* panel : panels_) {
+        if (const widgets::Document* document = panel->EditedDocument()) {
+            disconnect(document, nullptr, this, nullptr);
+        }
+    }
+}
 
 widgets::ctlBtn* frmMain::Button(int index) const {
     switch (index) {
