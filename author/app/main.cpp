@@ -36,9 +36,10 @@ int main(int argc, char* argv[]) {
         const QRect area = screen->availableGeometry();
         window.move(area.center() - window.rect().center());
     }
-    // A kill or the end of the session closes the window as Exit does: the paths are kept.
+    // A kill or the end of the session closes the window as Exit does, the paths kept, but
+    // without asking about unsaved changes: nobody is there to answer.
     common::QuitSignals quitSignals([&window] {
-        window.close();
+        window.CloseWithoutQuestions();
         QApplication::exit(0);  // every event loop ends, a dialog's too
     });
     window.show();

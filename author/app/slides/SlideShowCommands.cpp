@@ -1,6 +1,7 @@
 // The Slides tab's commands on the whole show: a new show, saving and loading the slide show
 // file, and building the show as a CD+G track, with or without the audio of a WAV file.
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTableView>
@@ -41,39 +42,81 @@ public:
 }  // namespace
 
 void SlidesPanel::NewShow() {
-    QMessageBox question(
-        QMessageBox::Warning, QStringLiteral("New Show"),
-        QStringLiteral("This action will remove all existing slides. Do you wish to continue?"),
-        QMessageBox::Ok | QMessageBox::Cancel, Owner());
-    question.setDefaultButton(QMessageBox::Cancel);
-    if (question.exec() != QMessageBox::Ok) {
-        return;
+    // Unsaved work is asked about; a show kept in its file only needs the word to go.
+    if (document_.IsModified()) {
+        if (!SettleDocument()) {
+            return;
+        }
+    } else {
+        QMessageBox question(
+            QMessageBox::Warning, QStringLiteral("New Show"),
+            QStringLiteral("This action will remove all existing slides. Do you wish to continue?"),
+            QMessageBox::Ok | QMessageBox::Cancel, Owner());
+        question.setDefaultButton(QMessageBox::Cancel);
+        if (question.exec() != QMessageBox::Ok) {
+            return;
+        }
     }
     list_.SelectAll();
     list_.RemoveSelected();
+    document_.Started();
     ShowSlide(list_.Current(), StoredPicture);
 }
 
-void SlidesPanel::SaveShowAs() {
+bool SlidesPanel::SaveShowAs() {
     const QString path =
         shell_.ShowFileDialog(QStringLiteral("SAVE"), ShowFilter, QStringLiteral("Save Slide Show"),
                               shell_.Settings().showFile);
-    if (!path.isEmpty()) {
-        SaveShow(path);
-    }
+    return !path.isEmpty() && SaveShow(path);
 }
 
-void SlidesPanel::SaveShow(const QString& path) {
+bool SlidesPanel::SaveShow(const QString& path) {
     shell_.Settings().showFile = path;
     try {
         const BusyPointer busy;
         slides::SaveShow(list_, path.toStdString());
     } catch (const cdg::FileError& error) {
         Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
+        return false;
+    }
+    document_.Saved(path);
+    return true;
+}
+
+bool SlidesPanel::SaveDocument() {
+    return document_.Path().isEmpty() ? SaveShowAs() : SaveShow(document_.Path());
+}
+
+bool SlidesPanel::SettleDocument() {
+    return Settle(document_, [this] { return SaveDocument(); });
+}
+
+void SlidesPanel::RunKeyCommand(KeyCommand command) {
+    switch (command) {
+        case KeyCommand::New:
+            NewShow();
+            break;
+        case KeyCommand::Open:
+            LoadShowFrom();
+            break;
+        case KeyCommand::Save:
+            SaveDocument();
+            break;
+        case KeyCommand::Delete:
+            // Del's "Slide", which can be taken back.
+            if (list_.SelectedFrom(1).empty()) {
+                QApplication::beep();
+            } else {
+                DeleteSlides();
+            }
+            break;
     }
 }
 
 void SlidesPanel::LoadShowFrom() {
+    if (!SettleDocument()) {
+        return;
+    }
     const QString path = shell_.ShowFileDialog(QStringLiteral("OPEN"), ShowFilter,
                                                QStringLiteral("Select a Slide Show file"),
                                                shell_.Settings().showFile);
@@ -91,28 +134,40 @@ bool SlidesPanel::OpenFile(const QString& path) {
     if (cdg::GetExtension(path.toStdString()) != "shw") {
         return false;
     }
-    LoadShow(path);
+    if (SettleDocument()) {
+        LoadShow(path);
+    }
     return true;
 }
 
 void SlidesPanel::LoadShow(const QString& path) {
     shell_.Settings().showFile = path;
+    // A file refused at its first line leaves the show as it was; one that ends early
+    // leaves the slides read so far, which are not that file's show.
+    bool replaced = false;
+    const auto refused = [&](const std::vector<std::string>& messages) {
+        if (replaced) {
+            document_.Started();
+        }
+        ShowSlide(list_.Current(), StoredPicture);
+        for (const std::string& message : messages) {
+            Warn(QString::fromStdString(message));
+        }
+    };
     try {
-        LoadShowFile(Owner(), list_, path.toStdString(), [this](int n) {
+        LoadShowFile(Owner(), list_, path.toStdString(), [this, &replaced](int n) {
+            replaced = true;
             RefreshView(n);
             c_.vs->scrollToBottom();
         });
-    } catch (const cdg::Refused& refused) {
-        ShowSlide(list_.Current(), StoredPicture);
-        for (const std::string& message : refused.Messages()) {
-            Warn(QString::fromStdString(message));
-        }
+    } catch (const cdg::Refused& refusal) {
+        refused(refusal.Messages());
         return;
     } catch (const cdg::FileError& error) {
-        ShowSlide(list_.Current(), StoredPicture);
-        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
+        refused({cdg::MessageWithPath(error)});
         return;
     }
+    document_.Opened(path);
     ShowSlide(list_.Current(), StoredPicture);
 }
 

@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
+#include <algorithm>
 
 #include "author/app/AuthorShell.h"
 #include "author/app/slides/SlideCellDelegate.h"
 #include "author/app/slides/SlidePreview.h"
+#include "widgets/controls/Anchors.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlCheck.h"
 #include "widgets/controls/ctlFrame.h"
@@ -235,6 +237,45 @@ void MakeShowFrame(SlidesControls& c, QWidget* panel, AuthorShell& shell) {
 void SlidesControls::PlaceSizeTime(int option) const {
     ctlSeconds->move(ctlSeconds->x(), SizeOptionStep * option + SizeOptionTop);
     ctlSeconds->setVisible(option == 1 || option == 2);
+}
+
+void SlidesControls::FollowPanelSize(QWidget* panel, QSize designSize) const {
+    auto* anchors = new widgets::Anchors(panel, designSize);
+    anchors->Add(slidesFrame, widgets::GrowTall);
+    anchors->Add(imageFrame, widgets::KeepRight);
+    anchors->Add(effectFrame, widgets::KeepRight);
+    anchors->Add(showFrame, widgets::KeepBottomGrowWide);
+    auto* list = new widgets::Anchors(slidesFrame, slidesFrame->size());
+    list->Add(vs, widgets::GrowTall);
+    for (QWidget* button : {newSlide, copySlide, delSlide, allSlides, up, down}) {
+        list->Add(button, widgets::KeepBottom);
+    }
+}
+
+void SlidesControls::PlacePreview() const {
+    // The room: from the list to the right column, from the top down to what the palette
+    // and the background need above the slide show's frame.
+    constexpr int Left = 136;
+    constexpr int Top = 4;
+    constexpr int Gap = 2;
+    const int width = imageFrame->x() - 6 - Left;
+    const int below = Gap + paletteFrame->height() + Gap + backgroundFrame->height() + 4;
+    const int height = showFrame->y() - below - Top;
+    const QSize border(2 * SlidePreview::Border, 2 * SlidePreview::Border);
+    const QSize screen = preview->sizeHint() - border;
+    // The largest picture of the screen's proportions (3:2) in the room, never smaller
+    // than the screen itself.
+    const int pictureHeight = std::max(
+        screen.height(), std::min((width - border.width()) * screen.height() / screen.width(),
+                                  height - border.height()));
+    const int evenHeight = pictureHeight - pictureHeight % 2;
+    const QSize picture(evenHeight * screen.width() / screen.height(), evenHeight);
+    const QSize outer = picture + border;
+    const int centre = Left + width / 2;
+    preview->setGeometry(centre - outer.width() / 2, Top, outer.width(), outer.height());
+    paletteFrame->move(centre - paletteFrame->width() / 2, preview->geometry().bottom() + 1 + Gap);
+    backgroundFrame->move(centre - backgroundFrame->width() / 2,
+                          paletteFrame->geometry().bottom() + 1 + Gap);
 }
 
 SlidesControls MakeSlidesControls(QWidget* panel, AuthorShell& shell) {

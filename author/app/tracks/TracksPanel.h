@@ -5,6 +5,7 @@
 // the hand-overs to and from the Slides tab.
 
 #include <QString>
+#include <QUndoStack>
 #include <array>
 #include <functional>
 
@@ -40,6 +41,12 @@ public:
     bool OpenFile(const QString& path) override;
     // The palette rows, for "Use Palettes from Tracks Window".
     cdg::PaletteList Palettes() const;
+    // Ctrl+O reads a track, Ctrl+S saves track data.
+    void RunKeyCommand(KeyCommand command) override;
+    // Every change of the lists (a colour, a swap, a palette file, a track read, "Edit
+    // Palette >>") can be taken back; the lists are no document of their own: "Write"
+    // writes them into a track.
+    QUndoStack* UndoHistory() override { return &history_; }
 
     // The lists as they stand, the buttons (pcmd 0 to 7) and the grids, for tests.
     const tracks::TrackData& Data() const { return data_; }
@@ -59,6 +66,8 @@ private:
     void LayOut();
     void EnableButtons();
     void ReplaceData(tracks::TrackData data);
+    // Runs `edit` on the lists and keeps it in the history as `text` when it changed them.
+    void Edit(const QString& text, const std::function<void()>& edit);
 
     // Track and track data.
     void ReadTrack();
@@ -86,6 +95,7 @@ private:
     void Warn(const QString& text);
 
     tracks::TrackData data_;
+    QUndoStack history_;
     PaletteTableModel* palettesModel_;
     GapTableModel* gapsModel_;
     ClearTableModel* clearsModel_;
