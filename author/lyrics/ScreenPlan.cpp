@@ -228,13 +228,34 @@ private:
                 std::max(firstSung, old >= 0 ? lastEnd_[static_cast<std::size_t>(old)] : 0);
             const std::int64_t due =
                 row >= 0 ? firstStart_[static_cast<std::size_t>(row)] - 1 : free + Hold + 300;
-            const std::int64_t release =
-                free + std::min(Hold, std::max<std::int64_t>(0, (due - free) / 4));
+            // The sung line stays a moment, unless the new one needs that time to be drawn
+            // and seen before it is sung.
+            const std::int64_t spare = due - free - style_.lead -
+                                       (row >= 0 ? DrawEstimate(static_cast<std::size_t>(row)) : 0);
+            const std::int64_t release = free + std::clamp<std::int64_t>(spare, 0, Hold);
             const std::size_t job = Draw(r, picture, release, due);
             if (row >= 0) {
                 plan_.lines[static_cast<std::size_t>(row)].draw = job;
             }
         }
+    }
+
+    // About the packs a screen line takes to draw: two for each tile it shows anything in.
+    std::int64_t DrawEstimate(std::size_t row) const {
+        const Canvas& picture = layout_.lines[row].picture;
+        std::int64_t tiles = 0;
+        for (int top = 0; top < picture.height; top += cdg::TileHeight) {
+            for (int left = 0; left < picture.width; left += cdg::TileWidth) {
+                bool any = false;
+                for (int y = top; y < top + cdg::TileHeight && !any; ++y) {
+                    for (int x = left; x < left + cdg::TileWidth && !any; ++x) {
+                        any = picture.At(x, y) != BackgroundInk;
+                    }
+                }
+                tiles += any ? 1 : 0;
+            }
+        }
+        return 2 * tiles;
     }
 
     void Wipes(std::size_t page) {
@@ -279,6 +300,24 @@ private:
         return packs;
     }
 
+    // The wipe's steps go out when the wipe reaches their first column, but never so close
+    // that one's packs would still be going out when the next is due, and all by the
+    // syllable's end where they fit: so a wipe keeps to its own time and leaves the next
+    // syllable's start free. Only the first step is fixed, on the start pack.
+    static void SpaceSteps(std::vector<std::int64_t>& times, const std::vector<std::size_t>& packs,
+                           std::int64_t end) {
+        for (std::size_t k = 1; k < times.size(); ++k) {
+            times[k] = std::max(times[k], times[k - 1] + static_cast<std::int64_t>(packs[k - 1]));
+        }
+        std::int64_t limit = end;
+        for (std::size_t k = times.size(); k-- > 1;) {
+            const std::int64_t latest = limit - static_cast<std::int64_t>(packs[k]);
+            const std::int64_t earliest = times[k - 1] + static_cast<std::int64_t>(packs[k - 1]);
+            times[k] = std::max(earliest, std::min(times[k], latest));
+            limit = times[k];
+        }
+    }
+
     void Wipe(const ScreenLine& line, const SyllablePlace& place) {
         PlannedSyllable planned;
         planned.ref = place.ref;
@@ -289,25 +328,32 @@ private:
         const int width = StepWidths[std::clamp(level, 0, StepLevels - 1)];
         const std::size_t region = static_cast<std::size_t>(line.slot) + 1;
         const std::uint8_t change = UnsungInk ^ SungInkOf(song_.lines[place.ref.line].singer);
-        std::size_t previous = lastDraw_[region];
         const std::int64_t duration = std::max<std::int64_t>(0, syllable.end - syllable.start);
+        std::vector<std::vector<cdg::Pack>> steps;
+        std::vector<std::size_t> counts;
         for (int from = place.inkLeft; place.inkLeft >= 0 && from <= place.inkRight;) {
             const int to = std::min((from / width + 1) * width, place.inkRight + 1);
             std::vector<cdg::Pack> packs = StepPacks(line, from, to, change);
             if (!packs.empty()) {
-                ScreenJob job;
-                job.packs = std::move(packs);
-                job.release = std::max<std::int64_t>(
-                    1, syllable.start + duration * (from - place.inkLeft) /
-                                            (place.inkRight + 1 - place.inkLeft));
-                job.due = job.release;
-                job.rank = 1;
-                job.after = {previous};
-                planned.stepTimes.push_back(job.release);
-                previous = Add(std::move(job));
-                planned.steps.push_back(previous);
+                planned.stepTimes.push_back(planned.start +
+                                            duration * (from - place.inkLeft) /
+                                                (place.inkRight + 1 - place.inkLeft));
+                counts.push_back(packs.size());
+                steps.push_back(std::move(packs));
             }
             from = to;
+        }
+        SpaceSteps(planned.stepTimes, counts, planned.start + duration);
+        std::size_t previous = lastDraw_[region];
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            ScreenJob job;
+            job.packs = std::move(steps[k]);
+            job.release = planned.stepTimes[k];
+            job.due = job.release;
+            job.rank = 1;
+            job.after = {previous};
+            previous = Add(std::move(job));
+            planned.steps.push_back(previous);
         }
         if (!planned.steps.empty()) {
             touching_[region].push_back(planned.steps.back());
