@@ -86,8 +86,8 @@ Line FinishLine(const PieceLine& source, std::int64_t nextStart) {
                 }
             }
         }
-        if (start != NoTime && end < start) {
-            end = start;
+        if (start != NoTime) {
+            end = std::clamp(end, start, std::max(start, cdg::MaxTrackPacks));
         }
         AppendPiece(line, piece, start, end);
     }

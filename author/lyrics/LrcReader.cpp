@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "author/lyrics/Readers.h"
+#include "cdg/TrackGeometry.h"
 
 namespace lyrics {
 
@@ -105,7 +106,7 @@ private:
             if (!value.empty() && (value.front() == '-' || value.front() == '+')) {
                 value.remove_prefix(1);
             }
-            const auto ms = Digits(value, 8);
+            const auto ms = Digits(value, 7);
             if (!ms) {
                 Message(number, "[offset:" + std::string(tag.value) + "] is not milliseconds");
                 return;
@@ -196,16 +197,18 @@ private:
         }
     }
 
+    // Moved by the offset, and held within the first 24 hours.
+    std::int64_t Shifted(std::int64_t time) const {
+        return time == NoTime ? NoTime
+                              : std::clamp<std::int64_t>(time + offset_, 0, cdg::MaxTrackPacks);
+    }
+
     void Shift(PieceLine& line) const {
         for (Piece& piece : line.pieces) {
-            piece.start = std::max<std::int64_t>(0, piece.start + offset_);
-            if (piece.end != NoTime) {
-                piece.end = std::max<std::int64_t>(0, piece.end + offset_);
-            }
+            piece.start = Shifted(piece.start);
+            piece.end = Shifted(piece.end);
         }
-        if (line.end != NoTime) {
-            line.end = std::max<std::int64_t>(0, line.end + offset_);
-        }
+        line.end = Shifted(line.end);
     }
 
     ReadResult result_;
