@@ -132,9 +132,9 @@ void ReportLeads(const Song& song, const Layout& layout, const Outcome& outcome,
     }
     if (shortLeads > 0) {
         report.warnings.push_back(std::to_string(shortLeads) +
-                                  " page lines are on the screen less than " +
+                                  " screen lines appear less than " +
                                   cdg::PackTimeText(style.lead, "xyz") +
-                                  " before they are sung (the first: " + first + ")");
+                                  " before they are sung, the first " + first);
     }
 }
 
