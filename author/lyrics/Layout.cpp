@@ -110,6 +110,14 @@ int RowWidth(const std::vector<Word>& words, std::size_t first, std::size_t end,
     return width;
 }
 
+// An outline of the background's colour is left undrawn: it looks the same, and a tile
+// of two colours takes one pack to draw where one of three takes two.
+int DrawnOutline(const LyricsStyle& style) {
+    return NearestCdgColour(style.outlineColour) == NearestCdgColour(style.background)
+               ? 0
+               : style.outline;
+}
+
 int RowLeft(int width, const LyricsStyle& style) {
     if (style.alignment == Alignment::Left) {
         return Margin + style.outline;
@@ -141,7 +149,7 @@ void DrawRow(ScreenLine& row, const Line& line, const std::vector<Word>& words, 
         }
     }
     row.syllables.back().to = cdg::VisibleWidth;
-    AddOutline(row.picture, OutlineInk, style.outline);
+    AddOutline(row.picture, OutlineInk, DrawnOutline(style));
     for (SyllablePlace& place : row.syllables) {
         for (int cx = std::max(place.from, 0); cx < std::min(place.to, cdg::VisibleWidth); ++cx) {
             for (int cy = 0; cy < row.picture.height; ++cy) {
@@ -232,7 +240,7 @@ Canvas DrawTitleScreen(const TitleScreen& title, const LyricsStyle& style, FontF
     if (height > cdg::VisibleHeight) {
         warnings.push_back("the title screen is taller than the screen; its end is cut off");
     }
-    AddOutline(canvas, OutlineInk, style.outline);
+    AddOutline(canvas, OutlineInk, DrawnOutline(style));
     return canvas;
 }
 

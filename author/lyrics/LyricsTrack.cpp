@@ -131,8 +131,7 @@ void ReportLeads(const Song& song, const Layout& layout, const Outcome& outcome,
         }
     }
     if (shortLeads > 0) {
-        report.warnings.push_back(std::to_string(shortLeads) +
-                                  " screen lines appear less than " +
+        report.warnings.push_back(std::to_string(shortLeads) + " screen lines appear less than " +
                                   cdg::PackTimeText(style.lead, "xyz") +
                                   " before they are sung, the first " + first);
     }
@@ -232,6 +231,18 @@ std::string ReportLine(const BuildReport& report) {
     if (report.LateStarts() > 0) {
         line += " (the latest " + std::to_string(report.WorstStart()) + " packs, " +
                 cdg::PackTimeText(report.WorstStart(), "xyz") + ")";
+    }
+    std::size_t behind = 0;
+    std::int64_t most = 0;
+    for (const LateSyllable& syllable : report.late) {
+        if (syllable.startLate == 0) {
+            ++behind;
+            most = std::max(most, syllable.wipeLate);
+        }
+    }
+    if (behind > 0) {
+        line += ", " + std::to_string(behind) + " more whose wipe falls behind (at most " +
+                std::to_string(most) + " packs)";
     }
     return line;
 }

@@ -57,7 +57,8 @@ LyricsTrack BuildLyricsTrack(const Song& song, const LyricsStyle& style, std::in
                              BuildProgress* progress = nullptr);
 
 // "400 syllables, 15 pages, 9876 of 72000 packs used, 0 late syllables" (with the worst
-// lateness when some are late).
+// lateness when some are late, and the syllables that start on time but whose wipe falls
+// behind).
 std::string ReportLine(const BuildReport& report);
 // "line 12 "lo" at 01:02 : 150 starts 23 packs late", one for each late syllable.
 std::vector<std::string> LateLines(const BuildReport& report);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "author/lyrics/Layout.h"
 #include "author/lyrics/Readers.h"
 #include "cdg/Pack.h"
@@ -103,6 +105,24 @@ TEST(LyricsLayout, AFontTooLargeForTheLinesIsRefused) {
     EXPECT_THROW(LayOutText("[00:01.00]Big\n", style), cdg::Refused);
     style.lines = 3;
     EXPECT_NO_THROW(LayOutText("[00:01.00]Big\n", style));
+}
+
+// An outline the background's colour would look the same undrawn, and costs a pack a tile.
+TEST(LyricsLayout, AnOutlineOfTheBackgroundsColourIsLeftUndrawn) {
+    const auto outlined = [](const lyrics::LyricsStyle& style) {
+        const Laid laid = LayOutText("[ti:Title]\n[00:01.00]Outlined\n", style);
+        bool any = std::count(laid.layout.title->inks.begin(), laid.layout.title->inks.end(),
+                              lyrics::OutlineInk) > 0;
+        for (const lyrics::ScreenLine& row : laid.layout.lines) {
+            any = any || std::count(row.picture.inks.begin(), row.picture.inks.end(),
+                                    lyrics::OutlineInk) > 0;
+        }
+        return any;
+    };
+    lyrics::LyricsStyle style;
+    EXPECT_TRUE(outlined(style));
+    style.outlineColour = cdg::Rgb(0x01, 0x02, 0x40);  // the background's CD+G colour
+    EXPECT_FALSE(outlined(style));
 }
 
 }  // namespace
