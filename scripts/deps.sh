@@ -17,6 +17,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   # PNG files written by gstool
   libpng-dev
+  # lyrics tracks: fonts drawn by FreeType, installed fonts found by name, the default font
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # fixtures and independent reference checks
   ffmpeg imagemagick sox zip
   # fuzzing and sanitizers

@@ -14,6 +14,7 @@ int RunPlayCommand(const VerbArguments& args);
 int RunAudioCommand(const VerbArguments& args);
 int RunShowCommand(const VerbArguments& args);
 int RunExportCommand(const VerbArguments& args);
+int RunLyricsCommand(const VerbArguments& args);
 
 namespace {
 
@@ -32,8 +33,8 @@ std::vector<cdg::Pack> LoadTrackPacks(const std::string& track) {
     return packs;
 }
 
-const MediaModule Module{RunInfoCommand, RunPlayCommand,   RunAudioCommand,
-                         RunShowCommand, RunExportCommand, LoadTrackPacks};
+const MediaModule Module{RunInfoCommand,   RunPlayCommand,   RunAudioCommand, RunShowCommand,
+                         RunExportCommand, RunLyricsCommand, LoadTrackPacks};
 
 }  // namespace
 
