@@ -140,7 +140,7 @@ TEST_F(Loader, ACdgShorterThanAPackOpens) {
         std::string notice;
     };
     const Case cases[] = {
-        {5000, 1500, 1, ""},
+        {5000, 1500, 1, "short.cdg holds no graphics: the screen stays blank"},
         {0, 0, 0, "This track holds no graphics and no audio"},
     };
     for (const Case& c : cases) {
