@@ -36,13 +36,31 @@ for command in "${commands[@]}"; do
 done
 mkdir -p "$work"
 
+# Removes a root made by an earlier run. The machine's /proc, /sys and /dev are bound into
+# each root while it runs; a run that was killed leaves them mounted, and a plain rm -rf
+# would then delete through them into the machine's own files. Everything mounted below the
+# root is unmounted first (deepest first), and rm never crosses into another file system.
+remove_root() {
+  local dir=$1 target
+  [[ -e $dir ]] || return 0
+  dir=$(realpath "$dir")
+  while read -r target; do
+    umount -l "$target" 2>/dev/null || true
+  done < <(awk -v d="$dir/" 'index($5, d) == 1 { print $5 }' /proc/self/mountinfo | sort -r)
+  if awk -v d="$dir/" 'index($5, d) == 1 { found = 1 } END { exit !found }' /proc/self/mountinfo; then
+    echo "fresh-check.sh: $dir still has file systems mounted below it; unmount them first" >&2
+    exit 1
+  fi
+  rm -rf --one-file-system "$dir"
+}
+
 # The base root: what a new Debian 12 machine has (required and important packages), with
 # the release's updates and security suites as an installed machine has them.
 base="$work/base.tar"
 if [[ ! -s $base ]]; then
   echo "Making a clean Debian 12 root (debootstrap $suite)..."
   staging="$work/base"
-  rm -rf "$staging"
+  remove_root "$staging"
   debootstrap "$suite" "$staging" "$mirror" >"$work/debootstrap.log" 2>&1 || {
     echo "fresh-check.sh: debootstrap failed; see $work/debootstrap.log" >&2
     exit 1
@@ -63,12 +81,12 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
   tar -C "$staging" -cf "$base.part" .
   mv "$base.part" "$base"
-  rm -rf "$staging"
+  remove_root "$staging"
 fi
 
 # The repository as a clone of what is committed (uncommitted changes are not checked).
 source_clone="$work/clone"
-rm -rf "$source_clone"
+remove_root "$source_clone"
 git clone -q "$root" "$source_clone"
 
 mounted=()
@@ -80,13 +98,15 @@ unmount_all() {
   mounted=()
 }
 trap unmount_all EXIT
+trap 'exit 130' INT TERM HUP
+
 
 # Runs scripts/NAME.sh in a new root; prints "NAME: passed|failed (exit N) in S s".
 check() {
   local name=$1
   local chroot_dir="$work/root-$name"
   local log="$work/$name.log"
-  rm -rf "$chroot_dir"
+  remove_root "$chroot_dir"
   mkdir -p "$chroot_dir"
   tar -C "$chroot_dir" -xf "$base"
   cp /etc/resolv.conf "$chroot_dir/etc/resolv.conf"
@@ -94,7 +114,11 @@ check() {
   cp -a "$source_clone" "$chroot_dir/home/user/glowsmith"
   for fs in proc sys dev dev/pts dev/shm; do
     mkdir -p "$chroot_dir/$fs"
-    mount --bind "/$fs" "$chroot_dir/$fs"
+    if [[ $fs == dev/shm ]]; then
+      mount -t tmpfs tmpfs "$chroot_dir/$fs" # shared memory of its own, not the machine's
+    else
+      mount --bind "/$fs" "$chroot_dir/$fs"
+    fi
     mounted+=("$chroot_dir/$fs")
   done
   local started=$SECONDS rc=0
