@@ -24,7 +24,7 @@ packages=(
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # screenshots of the real windows
-  xvfb x11-utils xdotool
+  xvfb xauth x11-utils xdotool
   # the player on a session bus of its own (media keys), the installed tree's desktop files;
   # xdg-mime asks the shared MIME database only through libfile-mimeinfo-perl (without it
   # it falls back to file(1), which calls an empty .cdg inode/x-empty)

@@ -20,7 +20,7 @@ tools=(
   cmake ninja clang clang-format     # build, sanitizers
   ffmpeg ffprobe ffplay sox zip      # fixtures, reference decoder, benchmarks
   convert import                     # fixtures, screenshots
-  xvfb-run xdotool xwininfo          # screenshots, run.sh without a display
+  xvfb-run xauth xdotool xwininfo    # screenshots, run.sh without a display (xvfb-run needs xauth)
   dbus-daemon                        # media keys test
   desktop-file-validate appstreamcli update-mime-database update-desktop-database
   xdg-mime mimetype                  # install test
