@@ -44,6 +44,11 @@ constexpr CommandInfo Commands[LyricsPanel::CommandCount] = {
     {"Load", "Load lyrics: a project, LRC, ASS, UltraStar or plain text"},
 };
 
+bool IsTimingKey(int key) {
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
+           key == Qt::Key_Backspace || key == Qt::Key_Escape;
+}
+
 QColor ColourOf(cdg::ColourValue value) {
     const cdg::ColourValue near = lyrics::NearestCdgColour(value);
     return {cdg::RedOf(near), cdg::GreenOf(near), cdg::BlueOf(near)};
@@ -267,8 +272,13 @@ bool LyricsPanel::eventFilter(QObject* watched, QEvent* event) {
         const auto* widget = qobject_cast<QWidget*>(watched);
         const bool inTab = widget != nullptr && (widget == this || isAncestorOf(widget)) &&
                            QApplication::activeModalWidget() == nullptr;
-        if (tapping_ && inTab && key->modifiers() == Qt::NoModifier && TimingKey(key->key())) {
-            return true;
+        if (tapping_ && inTab && key->modifiers() == Qt::NoModifier) {
+            // A key held down taps once.
+            const bool timingKey =
+                key->isAutoRepeat() ? IsTimingKey(key->key()) : TimingKey(key->key());
+            if (timingKey) {
+                return true;
+            }
         }
     } else if (event->type() == QEvent::FocusOut && watched == text_) {
         TakeText();

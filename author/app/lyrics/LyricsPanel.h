@@ -61,7 +61,8 @@ public:
                 std::unique_ptr<audio::AudioPlayer> player = nullptr);
     ~LyricsPanel() override;
 
-    // A .gsl, .lrc, .ass, .ssa or UltraStar .txt is loaded as "Load" would.
+    // A .gsl, .lrc, .ass or .ssa is loaded as "Load" would (a .txt only through Load: it
+    // may be anything).
     bool OpenFile(const QString& path) override;
     void RunKeyCommand(KeyCommand command) override;
     widgets::Document* EditedDocument() override { return &document_; }

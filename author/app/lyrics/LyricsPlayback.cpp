@@ -167,6 +167,7 @@ void LyricsPanel::StopPlaying() {
 }
 
 void LyricsPanel::Tick() {
+    player_->PollEvents();
     const int status = player_->Status();
     if (status != audio::StatusPlaying) {
         // Heard to its end: a timing session ends there too.

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
 #include <filesystem>
+#include <functional>
 
 #include "author/app/lyrics/LyricsPanel.h"
 #include "author/app/lyrics/LyricsTimeline.h"
@@ -21,6 +23,7 @@
 #include "tests/support/FakeAudioPlayer.h"
 #include "tests/support/TestFiles.h"
 #include "widgets/controls/ctlBtn.h"
+#include "widgets/controls/ctlCheck.h"
 #include "widgets/controls/ctlSpin.h"
 #include "widgets/documents/Document.h"
 
@@ -56,6 +59,20 @@ std::vector<Times> AllTimes(const lyrics::Song& song) {
 }
 
 constexpr std::int64_t No = lyrics::NoTime;
+
+// Runs `action` on the options once they are open.
+void OnOptions(const std::function<void(author::frmLyricsOptions&)>& action) {
+    QTimer::singleShot(0, [action] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* options = qobject_cast<author::frmLyricsOptions*>(widget);
+                options != nullptr && options->isVisible()) {
+                action(*options);
+                return;
+            }
+        }
+        ADD_FAILURE() << "the options did not open";
+    });
+}
 
 class LyricsTab : public ::testing::Test {
 protected:
@@ -273,22 +290,43 @@ TEST_F(LyricsTab, UnsavedLyricsAreAskedAboutBeforeTheyAreReplaced) {
     EXPECT_FALSE(panel->EditedDocument()->IsModified());
 }
 
+TEST_F(LyricsTab, OptionsAreOneEditAndCancelChangesNothing) {
+    Type(QStringLiteral("Hel/lo"));
+    const lyrics::LyricsProject before = panel->Project();
+    for (const bool ok : {false, true}) {
+        OnOptions([ok](author::frmLyricsOptions& options) {
+            options.TitleBox()->setText(QStringLiteral("  Title  "));
+            options.SizeBox()->SetValue(lyrics::MaxFontSize);
+            options.LinesBox()->SetValue(2);
+            options.AutoLeadIn()->SetValue(false);
+            if (ok) {
+                QTest::mouseClick(options.OkButton(), Qt::LeftButton);
+            } else {
+                options.reject();
+            }
+        });
+        Click(LyricsPanel::OptionsCommand);
+        if (!ok) {
+            EXPECT_EQ(panel->Project(), before);
+        }
+    }
+    EXPECT_EQ(panel->Project().song.titleScreen.title, "Title");
+    EXPECT_EQ(panel->Project().style.size, lyrics::MaxFontSize);
+    EXPECT_EQ(panel->Project().style.lines, 2);
+    EXPECT_EQ(panel->Project().style.leadIn, 0);
+    History().undo();
+    EXPECT_EQ(panel->Project(), before);
+}
+
 TEST_F(LyricsTab, ABuildWritesTheTrackAndOffersToPlayIt) {
     ASSERT_TRUE(testing_support::MakeSine(sound, 440, 10));
     TypeAndTime();
     const std::string output = dir.File("song.zip");
     shell.answers = {Q(output)};
     // The options come first, as Build.
-    QTimer::singleShot(0, [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* options = qobject_cast<author::frmLyricsOptions*>(widget);
-                options != nullptr && options->isVisible()) {
-                options->TitleBox()->setText(QStringLiteral("Song"));
-                QTest::mouseClick(options->OkButton(), Qt::LeftButton);
-                return;
-            }
-        }
-        ADD_FAILURE() << "the options did not open";
+    OnOptions([](author::frmLyricsOptions& options) {
+        options.TitleBox()->setText(QStringLiteral("Song"));
+        QTest::mouseClick(options.OkButton(), Qt::LeftButton);
     });
     MessageBoxes boxes(QMessageBox::Ok);
     Click(LyricsPanel::BuildCommand);
