@@ -44,6 +44,17 @@ std::string SoundBeside(const QString& path) {
     return {};
 }
 
+// Whether the file at `path` keeps the whole project: a project always does; LRC and ASS
+// when every syllable is timed, the options are the usual ones and the sound is the one
+// found beside the file.
+bool KeptWhole(const lyrics::LyricsProject& project, const QString& path) {
+    if (cdg::GetExtension(path.toStdString()) == lyrics::ProjectExtension) {
+        return true;
+    }
+    return lyrics::FullyTimed(project.song) && project.style == lyrics::LyricsStyle{} &&
+           project.sound == SoundBeside(path);
+}
+
 }  // namespace
 
 void LyricsPanel::Edit(const QString& text, const std::function<void()>& edit) {
@@ -122,6 +133,17 @@ bool LyricsPanel::SaveTo(const QString& path) {
         return false;
     } catch (const cdg::FileError& error) {
         ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)));
+        return false;
+    }
+    // LRC and ASS keep the timed lyrics only: what they leave out stays unsaved work, so
+    // that it is not lost without a question.
+    if (!KeptWhole(project_, path)) {
+        ShowMessage(shell_.Window(),
+                    QStringLiteral("The lyrics were saved as ") + QFileInfo(path).fileName() +
+                        QStringLiteral(", which keeps only the timed lyrics.\n\nSave them as a "
+                                       "lyrics project (.gsl) to keep the options, the sound and "
+                                       "the syllables without times."),
+                    QMessageBox::Information);
         return false;
     }
     document_.Saved(path);

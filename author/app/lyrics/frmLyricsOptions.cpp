@@ -18,7 +18,7 @@
 namespace author {
 namespace {
 
-constexpr int Width = 520;
+constexpr int Width = 540;
 constexpr int Height = 330;
 // The longest time the lead-in, lead and break boxes take: ten minutes.
 constexpr int LongestTime = 10 * 60 * 300;
@@ -106,14 +106,14 @@ frmLyricsOptions::frmLyricsOptions(AuthorShell& shell, const lyrics::TitleScreen
     alignment_->SetSelected(style.alignment == lyrics::Alignment::Left ? 1 : 0);
 
     widgets::ctlFrame* colours =
-        MakeFrame(this, QStringLiteral("Colours"), QRect(316, 4, 196, 132));
+        MakeFrame(this, QStringLiteral("Colours"), QRect(316, 4, 216, 132));
     for (int colour = 0; colour < ColourCount; ++colour) {
         const int column = colour % 2;
         const int row = colour / 2;
         widgets::ctlBtn* button =
             MakeButton(colours, QString::fromLatin1(ColourTable[colour].caption),
                        QString::fromLatin1(ColourTable[colour].tip),
-                       QRect(10 + column * 90, 20 + row * 36, 86, 30));
+                       QRect(10 + column * 100, 20 + row * 36, 96, 30));
         button->SetPicturePosition(widgets::ctlBtn::PictureLeft);
         button->SetUseMaskColor(false);
         colours_[static_cast<std::size_t>(colour)] = button;
@@ -122,7 +122,7 @@ frmLyricsOptions::frmLyricsOptions(AuthorShell& shell, const lyrics::TitleScreen
         ShowColour(static_cast<Colour>(colour));
     }
 
-    widgets::ctlFrame* times = MakeFrame(this, QStringLiteral("Times"), QRect(316, 140, 196, 150));
+    widgets::ctlFrame* times = MakeFrame(this, QStringLiteral("Times"), QRect(316, 140, 216, 150));
     autoLeadIn_ = new widgets::ctlCheck(times);
     autoLeadIn_->SetCaption(QStringLiteral("Lead-in as the lyrics allow"));
     autoLeadIn_->setToolTip(

@@ -250,7 +250,21 @@ TEST_F(LyricsTab, TheScreenIsTheTracksAtThePlaceShown) {
 
 TEST_F(LyricsTab, TheProjectIsSavedAndLoadedBackWithNothingLost) {
     TypeAndTime();
-    // A second singer's line and a style of its own go with the project.
+    // Enhanced LRC keeps the words and their times (within a pack), not the sound (no file
+    // of that name is beside it): the lyrics stay unsaved work.
+    const std::string lrc = dir.File("song.lrc");
+    shell.answers = {Q(lrc)};
+    {
+        MessageBoxes boxes;
+        Click(LyricsPanel::SaveCommand);
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("keeps only the timed lyrics")));
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(lrc));
+    EXPECT_TRUE(panel->EditedDocument()->IsModified());
+    EXPECT_TRUE(panel->EditedDocument()->Path().isEmpty());
+
+    // The project keeps everything.
     const std::string project = dir.File("song.gsl");
     shell.answers = {Q(project)};
     Click(LyricsPanel::SaveCommand);
@@ -258,10 +272,6 @@ TEST_F(LyricsTab, TheProjectIsSavedAndLoadedBackWithNothingLost) {
     EXPECT_EQ(panel->EditedDocument()->Path(), Q(project));
     const lyrics::LyricsProject saved = panel->Project();
 
-    // Enhanced LRC keeps the words and their times (within a pack), not the style.
-    const std::string lrc = dir.File("song.lrc");
-    shell.answers = {Q(lrc)};
-    Click(LyricsPanel::SaveCommand);
     Click(LyricsPanel::NewCommand);
     EXPECT_TRUE(panel->Project().song.lines.empty());
     panel->LoadLyricsFile(Q(lrc));
