@@ -199,9 +199,19 @@ void LyricsPanel::Connect() {
             [this] { player_->SetSpeed(static_cast<double>(speed_->Value())); });
 }
 
+widgets::Document* LyricsPanel::EditedDocument() {
+    TakeText();
+    return &document_;
+}
+
 void LyricsPanel::TakeText() {
     typing_->stop();
-    const std::string text = text_->toPlainText().toStdString();
+    const QString typed = text_->toPlainText();
+    if (typed == takenText_) {
+        return;
+    }
+    takenText_ = typed;
+    const std::string text = typed.toStdString();
     if (text == lyrics::WritePlainText(project_.song)) {
         return;
     }
@@ -246,6 +256,7 @@ void LyricsPanel::ShowText() {
     showingText_ = true;
     text_->setPlainText(text);
     showingText_ = false;
+    takenText_ = text;
     QTextCursor cursor = text_->textCursor();
     cursor.setPosition(std::min<int>(position, static_cast<int>(text.size())));
     text_->setTextCursor(cursor);

@@ -65,7 +65,9 @@ public:
     // may be anything).
     bool OpenFile(const QString& path) override;
     void RunKeyCommand(KeyCommand command) override;
-    widgets::Document* EditedDocument() override { return &document_; }
+    // Text typed a moment ago is taken first, so that the window's question about unsaved
+    // work knows of it.
+    widgets::Document* EditedDocument() override;
     bool SettleDocument() override;
 
     // What the tab shows, for tests.
@@ -150,6 +152,7 @@ private:
     std::optional<lyrics::TapTiming> tapping_;
     lyrics::LyricsProject beforeTiming_;
     bool showingText_ = false;  // the text is being set from the song, not typed
+    QString takenText_;         // the text last taken into the song
 
     QPlainTextEdit* text_ = nullptr;
     TrackScreen* screen_ = nullptr;

@@ -283,7 +283,8 @@ TEST_F(LyricsTab, TheProjectIsSavedAndLoadedBackWithNothingLost) {
 }
 
 TEST_F(LyricsTab, UnsavedLyricsAreAskedAboutBeforeTheyAreReplaced) {
-    Type(QStringLiteral("keep me"));
+    // Typed a moment ago, before the pause that takes it into the song.
+    panel->TextBox()->insertPlainText(QStringLiteral("keep me"));
     EXPECT_TRUE(panel->EditedDocument()->IsModified());
     {
         MessageBoxes boxes(QMessageBox::Cancel);
