@@ -337,6 +337,8 @@ bool LyricsPanel::TimingKey(int key) {
     }
     timeline_->SetSong(&project_.song);
     MarkNext();
+    // The screen follows the taps: each one is built on the worker, the newest shown.
+    RefreshPreview();
     return true;
 }
 
