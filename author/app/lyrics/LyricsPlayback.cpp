@@ -303,6 +303,7 @@ void LyricsPanel::EndTiming(bool keep) {
     text_->setReadOnly(false);
     text_->setExtraSelections({});
     timeline_->SetMarked(std::nullopt);
+    timeline_->SetGrowing(std::nullopt);
     StopPlaying();
     if (keep && !(beforeTiming_ == project_)) {
         document_.UndoStack().push(new widgets::StateEdit<lyrics::LyricsProject>(
@@ -345,6 +346,7 @@ bool LyricsPanel::TimingKey(int key) {
 void LyricsPanel::MarkNext() {
     const std::optional<lyrics::SyllableRef> next = tapping_->Next();
     timeline_->SetMarked(next);
+    timeline_->SetGrowing(tapping_->Open());
     QList<QTextEdit::ExtraSelection> marks;
     if (next) {
         for (const lyrics::TextPlace& place : lyrics::PlainTextPlaces(project_.song)) {

@@ -189,7 +189,15 @@ QRect LyricsTimeline::BlockRect(lyrics::SyllableRef ref) const {
     }
     const QRect row = RowRect(ref.line);
     const int left = XOf(syllable.start);
-    return {left, row.top(), std::max(1, XOf(syllable.end) - left), row.height()};
+    const std::int64_t end = growing_ == ref && syllable.end == syllable.start
+                                 ? std::max(syllable.end, playhead_)
+                                 : syllable.end;
+    return {left, row.top(), std::max(1, XOf(end) - left), row.height()};
+}
+
+void LyricsTimeline::SetGrowing(std::optional<lyrics::SyllableRef> syllable) {
+    growing_ = syllable;
+    update();
 }
 
 std::int64_t LyricsTimeline::EdgePacks(const lyrics::Song& song, EdgeRef edge) const {

@@ -49,6 +49,9 @@ public:
     void SetPlayhead(std::int64_t packs, bool follow);
     // A syllable marked as the next to be timed (timing mode).
     void SetMarked(std::optional<lyrics::SyllableRef> syllable);
+    // A syllable started and not yet ended (timing mode): its block reaches the place being
+    // heard until it has an end of its own.
+    void SetGrowing(std::optional<lyrics::SyllableRef> syllable);
     void SelectEdge(std::optional<EdgeRef> edge);
     std::optional<EdgeRef> SelectedEdge() const { return selected_; }
     // Scrolls so that `packs` is in sight, a little from the left.
@@ -106,6 +109,7 @@ private:
     std::int64_t playhead_ = 0;
     std::array<QColor, 3> colours_;
     std::optional<lyrics::SyllableRef> marked_;
+    std::optional<lyrics::SyllableRef> growing_;
     std::optional<EdgeRef> selected_;
     // A drag of the selected edge: the song with the edge moved, and where it is now.
     std::optional<lyrics::Song> dragged_;

@@ -164,6 +164,11 @@ TEST_F(LyricsTab, TypedLyricsAreTimedByTapsWhileTheSoundPlaysSlower) {
     KeyAt(3400, Qt::Key_Backspace);
     EXPECT_EQ(player->calls, (std::vector<std::string>{"SetSpeed -50", "Seek 1300", "Play"}));
     KeyAt(3500, Qt::Key_Space);
+    // The syllable being sung reaches the place heard on the timeline until it is ended.
+    author::LyricsTimeline* timeline = panel->Timeline();
+    timeline->SetPlayhead(1100, false);
+    EXPECT_EQ(timeline->BlockRect({1, 1}).left(), timeline->XOf(1050));
+    EXPECT_EQ(timeline->BlockRect({1, 1}).right() + 1, timeline->XOf(1100));
     // Esc ends the session; the last syllable is held until then.
     KeyAt(4000, Qt::Key_Escape);
     EXPECT_FALSE(panel->Timing());
