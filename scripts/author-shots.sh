@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Screenshots of gsauthor as a user sees it, on a virtual screen: each of its four tabs, at
+# Screenshots of gsauthor as a user sees it, on a virtual screen: each of its five tabs, at
 # a pixel ratio of 1 and of 2. Usage: scripts/author-shots.sh [NAME] [ACTIONS]: with
 # ACTIONS (xdotool commands run once the window shows; $X and $Y are the window's top left)
 # one shot NAME of what they lead to; GS_AUTHOR_FILE opens a file in its tab first (a .shw,
-# .seq, .trk, or a track for the Tracks tab). PNGs go to build/shots.
+# .seq, .trk, .gsl or .lrc, or a track for the Tracks tab). PNGs go to build/shots.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -43,10 +43,10 @@ if [[ $# -ge 1 ]]; then
 fi
 for scale in 1 2; do
   tab=1
-  for name in slides sequence tracks tools; do
-    # The tabs stand on the right, 50 pixels high each, from the top.
+  for name in slides sequence tracks tools lyrics; do
+    # The tabs stand on the right, 44 pixels high each, from the top.
     shot "author-$name@${scale}x" "$scale" \
-      "xdotool mousemove \$((X + 700 * $scale)) \$((Y + (6 + 25 + 50 * ($tab - 1)) * $scale)) click 1"
+      "xdotool mousemove \$((X + 700 * $scale)) \$((Y + (6 + 22 + 44 * ($tab - 1)) * $scale)) click 1"
     tab=$((tab + 1))
   done
 done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Frames of a karaoke track built from timed lyrics: the title screen, a page in the middle
 # of a wipe, a duet line (each singer's colour, and both singers'), a break's countdown and
-# a long line wrapped, each drawn by gstool render at zoom 2 from the built .zip. The lyrics
-# and the sound are made here. PNGs go to build/shots (BUILD_DIR overrides build/).
+# a long line wrapped, each drawn by gstool render at zoom 2 from the built .zip; then the
+# Lyrics tab of gsauthor with the same lyrics and sound. The lyrics and the sound are made
+# here. PNGs go to build/shots (BUILD_DIR overrides build/).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -39,3 +40,11 @@ shot 3-second-singer 16
 shot 4-both-singers 18.3
 shot 5-countdown 24
 shot 6-wrapped-line 31.9
+
+# The Lyrics tab of gsauthor with these lyrics and their sound, playing from 9 s (a click on
+# the timeline's lower row), at a pixel ratio of 1 and of 2.
+for scale in 1 2; do
+  GS_AUTHOR_FILE="$work/song.lrc" GS_SCALE=$scale "$root/scripts/author-shots.sh" \
+    "author-lyrics-playing@${scale}x" \
+    "xdotool mousemove \$((X + 560 * $scale)) \$((Y + 330 * $scale)) click 1"
+done

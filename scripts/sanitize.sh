@@ -30,7 +30,8 @@ ctest --test-dir "$build" --output-on-failure --timeout 600 --parallel "$(nproc)
 # small valid file of every other kind a user opens.
 targets=(fuzz_decoder fuzz_wav_reader fuzz_sound_decoder fuzz_track_loader fuzz_show_file
   fuzz_sequence_file fuzz_track_data fuzz_palette_file fuzz_effect_file fuzz_hand_over
-  fuzz_settings fuzz_lyrics_lrc fuzz_lyrics_ass fuzz_lyrics_ultrastar fuzz_lyrics_plaintext)
+  fuzz_settings fuzz_lyrics_lrc fuzz_lyrics_ass fuzz_lyrics_ultrastar fuzz_lyrics_plaintext
+  fuzz_lyrics_project)
 for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
 head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
 head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
@@ -73,13 +74,16 @@ printf '[ti:Seed]\n[offset:+100]\n[00:01.00]<00:01.00>Hel<00:01.50>lo <00:02.00>
 printf '#TITLE:Seed\n#BPM:300,5\n#GAP:1000\n#RELATIVE:yes\nP1\n: 0 4 60 Hel\n: 4 4 60 lo \n%b\n' \
   '* 8 4 62 world\n: 12 4 62 ~\n- 20 20\nP2\nF 24 2 0 Next\nE' >"$corpus/fuzz_lyrics_ultrastar/seed"
 printf 'Hel/lo world\n\nP2: Sec/ond line/\n' >"$corpus/fuzz_lyrics_plaintext/seed"
+printf '%s\n' '# Glowsmith lyrics' '[song]' 'sound=song.mp3' 'title=Seed' '[style]' 'size=24' \
+  'align=left' 'sung=#FF8000' 'lead-in=' 'break=900' '[lyrics]' 'line 2 page' '300 450 part Hel' \
+  '450 600 word lo' '- - word world' >"$corpus/fuzz_lyrics_project/seed"
 
 # Inputs each target runs in CI.
 declare -A fuzz_runs=([fuzz_decoder]=20000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000
   [fuzz_track_loader]=20000 [fuzz_show_file]=50000 [fuzz_sequence_file]=100000 [fuzz_track_data]=50000
   [fuzz_palette_file]=200000 [fuzz_effect_file]=50000 [fuzz_hand_over]=300000
   [fuzz_settings]=30000 [fuzz_lyrics_lrc]=100000 [fuzz_lyrics_ass]=100000
-  [fuzz_lyrics_ultrastar]=100000 [fuzz_lyrics_plaintext]=100000)
+  [fuzz_lyrics_ultrastar]=100000 [fuzz_lyrics_plaintext]=100000 [fuzz_lyrics_project]=100000)
 for target in "${targets[@]}"; do
   if [[ -n $fuzz_seconds ]]; then
     limit=(-max_total_time="$fuzz_seconds")

@@ -35,7 +35,8 @@ public:
 
     // Starts the player, with `file` when it exists.
     virtual void LaunchPlayer(const QString& file) = 0;
-    // "SLIDES", "SEQUENCE", "TRACKS" or "TOOLS"; any other name only refreshes the panels.
+    // "SLIDES", "SEQUENCE", "TRACKS", "TOOLS" or "LYRICS"; any other name only refreshes the
+    // panels.
     virtual void SwitchTab(const QString& name) = 0;
     // A time control (TimeEditGS.TimeEdit, made by its class name) on `parent`. Without its
     // library, a disabled stand-in: the user was told at start-up.

@@ -15,6 +15,7 @@
 
 #include "author/app/FileDialogs.h"
 #include "author/app/PlayerLauncher.h"
+#include "author/app/lyrics/LyricsPanel.h"
 #include "author/app/sequence/SequencePanel.h"
 #include "author/app/slides/SlidesPanel.h"
 #include "author/app/tools/ToolsPanel.h"
@@ -34,7 +35,8 @@ namespace {
 constexpr int WindowWidth = 738;
 constexpr int WindowHeight = 442;
 constexpr int TabWidth = 75;
-constexpr int TabHeight = 50;
+// Five tabs and the three buttons under them fit the window's height.
+constexpr int TabHeight = 44;
 constexpr int Margin = 6;
 constexpr int ButtonHeight = 52;
 
@@ -53,7 +55,10 @@ constexpr TabInfo TabTable[] = {
      widgets::help_section::Tracks},
     {"Tools", "CD+G file conversion and compatibility with MTU software", "TOOLS",
      widgets::help_section::Tools},
+    {"Lyrics", "Karaoke tracks from lyrics: type or load them, time them by ear, build", "LYRICS",
+     widgets::help_section::Lyrics},
 };
+constexpr int TabCount = static_cast<int>(std::size(TabTable));
 
 QFont TabFont(bool bold) {
     QFont font(QStringLiteral("Arial"));
@@ -91,13 +96,13 @@ frmMain::frmMain(AppFolders folders)
     setAcceptDrops(true);
 
     KTabs_ = new widgets::ctlTabs(this);
-    KTabs_->SetTabs(4);
+    KTabs_->SetTabs(TabCount);
     KTabs_->SetStyle(5);
     KTabs_->SetTabsWidth(TabWidth);
     KTabs_->SetTabsHeight(TabHeight);
     KTabs_->SetTabFont(TabFont(false));
     KTabs_->SetTabFontActive(TabFont(true));
-    for (int tab = 1; tab <= 4; ++tab) {
+    for (int tab = 1; tab <= TabCount; ++tab) {
         KTabs_->SetCaption(tab, QString::fromLatin1(TabTable[tab - 1].caption));
         KTabs_->SetTabTip(tab, QString::fromLatin1(TabTable[tab - 1].tip));
     }
@@ -106,7 +111,8 @@ frmMain::frmMain(AppFolders folders)
     sequence_ = new SequencePanel(*this, KTabs_);
     tracks_ = new TracksPanel(*this, KTabs_);
     tools_ = new ToolsPanel(*this, KTabs_);
-    panels_ = {slides_, sequence_, tracks_, tools_};
+    lyrics_ = new LyricsPanel(*this, KTabs_);
+    panels_ = {slides_, sequence_, tracks_, tools_, lyrics_};
 
     // The fixed buttons, under the tabs on the right.
     playerButton_ =
@@ -148,7 +154,7 @@ void frmMain::LayOut() {
         panel->setGeometry(page);
     }
     const int buttonsLeft = width() - Margin - TabWidth;
-    int top = Margin + 4 * TabHeight + 16;
+    int top = Margin + TabCount * TabHeight + 16;
     for (widgets::ctlBtn* button : {playerButton_, helpButton_, exitButton_}) {
         button->setGeometry(buttonsLeft, top, TabWidth, ButtonHeight);
         top += ButtonHeight + 8;
@@ -183,7 +189,7 @@ void frmMain::MakeKeys() {
     key({QKeySequence(Qt::CTRL | Qt::Key_O)}, onShownTab(TabPanel::KeyCommand::Open));
     key({QKeySequence(Qt::CTRL | Qt::Key_S)}, onShownTab(TabPanel::KeyCommand::Save));
     key({QKeySequence(Qt::Key_Delete)}, onShownTab(TabPanel::KeyCommand::Delete));
-    for (int tab = 1; tab <= 4; ++tab) {
+    for (int tab = 1; tab <= TabCount; ++tab) {
         key({QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + tab))}, [this, tab] {
             KTabs_->SetSelectedTab(tab);
             ShowSelectedPanel();
@@ -215,8 +221,8 @@ frmMain::~frmMain() {
 
 QString frmMain::HelpSection() const {
     const int tab = KTabs_->SelectedTab();
-    return tab >= 1 && tab <= 4 ? QString::fromLatin1(TabTable[tab - 1].helpSection)
-                                : QString::fromLatin1(widgets::help_section::Author);
+    return tab >= 1 && tab <= TabCount ? QString::fromLatin1(TabTable[tab - 1].helpSection)
+                                       : QString::fromLatin1(widgets::help_section::Author);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -248,7 +254,7 @@ widgets::ctlBtn* frmMain::Button(int index) const {
 
 void frmMain::ShowSelectedPanel() {
     const int selected = KTabs_->SelectedTab();
-    for (int tab = 1; tab <= 4; ++tab) {
+    for (int tab = 1; tab <= TabCount; ++tab) {
         Panel(tab)->setVisible(tab == selected);
     }
     // Undo and redo work on the tab shown; a tab without a history takes nothing back.
@@ -257,7 +263,7 @@ void frmMain::ShowSelectedPanel() {
 }
 
 void frmMain::SwitchTab(const QString& name) {
-    for (int tab = 1; tab <= 4; ++tab) {
+    for (int tab = 1; tab <= TabCount; ++tab) {
         if (name.compare(QString::fromLatin1(TabTable[tab - 1].name), Qt::CaseInsensitive) == 0) {
             KTabs_->SetSelectedTab(tab);
         }
@@ -330,7 +336,7 @@ cdg::PaletteList frmMain::TrackPalettes() const {
 }
 
 void frmMain::OpenFile(const QString& path) {
-    for (int tab = 1; tab <= 4; ++tab) {
+    for (int tab = 1; tab <= TabCount; ++tab) {
         if (Panel(tab)->OpenFile(path)) {
             KTabs_->SetSelectedTab(tab);
             ShowSelectedPanel();
@@ -388,7 +394,7 @@ void frmMain::dropEvent(QDropEvent* event) {
 }
 
 bool frmMain::SettleDocuments() {
-    for (int tab = 1; tab <= 4; ++tab) {
+    for (int tab = 1; tab <= TabCount; ++tab) {
         const widgets::Document* document = Panel(tab)->EditedDocument();
         if (document == nullptr || !document->IsModified()) {
             continue;

@@ -1,5 +1,5 @@
 #pragma once
-// The authoring program's main window: the four work areas behind a strip of tabs, the
+// The authoring program's main window: the five work areas behind a strip of tabs, the
 // Player, Help and Exit buttons, and the dialogs and hand-overs the work areas share.
 
 #include <QWidget>
@@ -16,6 +16,7 @@ class ctlTabs;
 
 namespace author {
 
+class LyricsPanel;
 class SequencePanel;
 class SlidesPanel;
 class TabPanel;
@@ -51,7 +52,7 @@ public:
     void ApplyPaletteToSlides(const Colours16& colours) override;
     cdg::PaletteList TrackPalettes() const override;
 
-    // The panel of tab 1 to 4; the strip and the buttons, for tests.
+    // The panel of tab 1 to 5; the strip and the buttons, for tests.
     TabPanel* Panel(int tab) const { return panels_[static_cast<std::size_t>(tab - 1)]; }
     widgets::ctlTabs* Tabs() const { return KTabs_; }
     widgets::ctlBtn* Button(int index) const;
@@ -64,7 +65,8 @@ public:
     // Asks about the unsaved changes of every tab's document, showing the tab asked about;
     // true when the window may close.
     bool SettleDocuments();
-    // Opens a file of the command line in the tab that takes its kind (.shw, .seq, .trk)
+    // Opens a file of the command line in the tab that takes its kind (.shw, .seq, .trk,
+    // .gsl, .lrc, .ass)
     // and shows that tab; any other file is refused with "Not a Valid File:". A file
     // dropped on the window opens the same way.
     void OpenFile(const QString& path);
@@ -85,7 +87,7 @@ private:
     void CheckTimeEdit();
     // The tabs, their pages and the fixed buttons for the window's size.
     void LayOut();
-    // The keys of the window: undo and redo, the tabs' file commands, Ctrl+1 to 4, Ctrl+Q.
+    // The keys of the window: undo and redo, the tabs' file commands, Ctrl+1 to 5, Ctrl+Q.
     void MakeKeys();
     // The caption, with the shown tab's document and a mark while it has unsaved changes.
     void ShowTitle();
@@ -93,11 +95,12 @@ private:
     AppFolders folders_;
     AuthorSettings settings_;
     widgets::ctlTabs* KTabs_ = nullptr;
-    std::array<TabPanel*, 4> panels_{};
+    std::array<TabPanel*, 5> panels_{};
     SlidesPanel* slides_ = nullptr;
     SequencePanel* sequence_ = nullptr;
     TracksPanel* tracks_ = nullptr;
     ToolsPanel* tools_ = nullptr;
+    LyricsPanel* lyrics_ = nullptr;
     widgets::ctlBtn* playerButton_ = nullptr;
     widgets::ctlBtn* helpButton_ = nullptr;
     widgets::ctlBtn* exitButton_ = nullptr;

@@ -28,7 +28,12 @@ enum Ink : std::uint8_t {
 inline constexpr const char* DefaultFontFile =
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline constexpr int DefaultSize = 20;
+inline constexpr int MinFontSize = 8;
+inline constexpr int MaxFontSize = 96;
+inline constexpr int MaxOutline = 4;
 inline constexpr int MaxLinesPerPage = 15;
+// The shortest pause that may show a countdown: a second.
+inline constexpr std::int64_t MinBreakLength = 300;
 
 struct LyricsStyle {
     // A font file, or the name of an installed font ("DejaVu Serif:bold"); empty for the
@@ -54,6 +59,8 @@ struct LyricsStyle {
     // A pause in the singing at least this long (packs) shows a countdown bar and starts a
     // new page.
     std::int64_t breakLength = 1500;
+
+    bool operator==(const LyricsStyle&) const = default;
 };
 
 // "#RRGGBB" (or "RRGGBB"); nullopt for anything else.

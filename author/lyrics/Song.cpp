@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "author/lyrics/LyricsText.h"
+#include "cdg/TrackGeometry.h"
 
 namespace lyrics {
 
@@ -129,6 +130,78 @@ bool SetSinger(Song& song, std::size_t line, Singer singer) {
         return false;
     }
     song.lines[line].singer = singer;
+    return true;
+}
+
+bool PreviousSyllable(const Song& song, SyllableRef& where) {
+    if (where.line >= song.lines.size()) {
+        return false;
+    }
+    if (where.syllable > 0) {
+        --where.syllable;
+        return true;
+    }
+    for (std::size_t line = where.line; line-- > 0;) {
+        if (!song.lines[line].syllables.empty()) {
+            where = {line, song.lines[line].syllables.size() - 1};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NextSyllable(const Song& song, SyllableRef& where) {
+    if (where.line >= song.lines.size()) {
+        return false;
+    }
+    if (where.syllable + 1 < song.lines[where.line].syllables.size()) {
+        ++where.syllable;
+        return true;
+    }
+    for (std::size_t line = where.line + 1; line < song.lines.size(); ++line) {
+        if (!song.lines[line].syllables.empty()) {
+            where = {line, 0};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MoveEdge(Song& song, SyllableRef where, Edge edge, std::int64_t packs) {
+    Syllable* syllable = Find(song, where);
+    if (syllable == nullptr || !syllable->Timed()) {
+        return false;
+    }
+    SyllableRef other = where;
+    const bool hasOther =
+        edge == Edge::Start ? PreviousSyllable(song, other) : NextSyllable(song, other);
+    Syllable* neighbour = hasOther ? Find(song, other) : nullptr;
+    if (edge == Edge::Start) {
+        const bool shared =
+            neighbour != nullptr && neighbour->Timed() && neighbour->end == syllable->start;
+        const std::int64_t moved =
+            std::clamp<std::int64_t>(packs, shared ? neighbour->start : 0, syllable->end);
+        if (moved == syllable->start) {
+            return false;
+        }
+        syllable->start = moved;
+        if (shared) {
+            neighbour->end = moved;
+        }
+        return true;
+    }
+    const bool shared =
+        neighbour != nullptr && neighbour->Timed() && neighbour->start == syllable->end;
+    const std::int64_t moved = std::clamp<std::int64_t>(
+        packs, syllable->start,
+        shared ? neighbour->end : std::max(syllable->start, cdg::MaxTrackPacks));
+    if (moved == syllable->end) {
+        return false;
+    }
+    syllable->end = moved;
+    if (shared) {
+        neighbour->start = moved;
+    }
     return true;
 }
 

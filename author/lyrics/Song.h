@@ -29,6 +29,7 @@ struct Syllable {
     bool wordEnd = false;
 
     bool Timed() const { return start != NoTime && end != NoTime; }
+    bool operator==(const Syllable&) const = default;
 };
 
 struct Line {
@@ -36,6 +37,8 @@ struct Line {
     Singer singer = Singer::One;
     // The line begins a verse: it opens a new page.
     bool newPage = false;
+
+    bool operator==(const Line&) const = default;
 };
 
 struct TitleScreen {
@@ -44,11 +47,14 @@ struct TitleScreen {
     std::string credits;
 
     bool Empty() const { return title.empty() && artist.empty() && credits.empty(); }
+    bool operator==(const TitleScreen&) const = default;
 };
 
 struct Song {
     TitleScreen titleScreen;
     std::vector<Line> lines;
+
+    bool operator==(const Song&) const = default;
 };
 
 // Where a syllable is: line and syllable, both counted from 0.
@@ -85,5 +91,19 @@ bool SplitSyllable(Song& song, SyllableRef where, std::size_t at);
 // them, the first's start and the second's end.
 bool JoinSyllables(Song& song, SyllableRef where);
 bool SetSinger(Song& song, std::size_t line, Singer singer);
+
+// One edge of a timed syllable's wipe.
+enum class Edge { Start, End };
+
+// Moves an edge of a timed syllable to `packs`. An edge shared with the syllable before or
+// after it in reading order (an end where the next one starts) moves as one, so that no gap
+// or overlap opens between them. The edge stays between the other edges it must not pass:
+// a start after the start of a shared syllable before it and not after its own end, an end
+// not before its own start and before the end of a shared syllable after it.
+bool MoveEdge(Song& song, SyllableRef where, Edge edge, std::int64_t packs);
+
+// The syllable before or after one in reading order, across lines; false at either end.
+bool PreviousSyllable(const Song& song, SyllableRef& where);
+bool NextSyllable(const Song& song, SyllableRef& where);
 
 }  // namespace lyrics

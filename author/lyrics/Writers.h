@@ -2,7 +2,9 @@
 // Writers of timed lyrics, for other programs and for reading back: every time they write
 // reads back within one pack (their times are hundredths of a second, 3 packs each).
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "author/lyrics/Song.h"
 
@@ -19,5 +21,21 @@ std::string WriteLrc(const Song& song);
 // line a line with "{\kN}" before every syllable (an empty one for a pause between two).
 // Lines without times are left out.
 std::string WriteAss(const Song& song);
+
+// Plain text as ReadPlainText reads it back: a line a line, "/" between the syllables of a
+// word, a space after each word, the singer's mark ("P2: ", "P1+P2: ") before a line of
+// singer two or of both, and a blank line before each new page. Times are not written, nor
+// the title screen. A syllable holding "/" reads back as two.
+std::string WritePlainText(const Song& song);
+// One line of it, without its line end.
+std::string PlainTextLine(const Line& line);
+
+// Where each syllable's text stands in what WritePlainText writes: bytes from the start.
+struct TextPlace {
+    SyllableRef ref;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+std::vector<TextPlace> PlainTextPlaces(const Song& song);
 
 }  // namespace lyrics

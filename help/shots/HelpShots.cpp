@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #include "author/app/frmMain.h"
+#include "author/app/lyrics/LyricsPanel.h"
 #include "author/slides/ImagePreparation.h"
 #include "author/slides/PaletteOptimiser.h"
 #include "author/slides/ShowFile.h"
@@ -126,10 +128,29 @@ int main(int argc, char* argv[]) {
     window.show();
     window.OpenFile(demo);  // the Tracks tab with the demo's palettes
     QTemporaryDir pictures;
-    window.OpenFile(MakeShow(pictures.path(), folders.effects,
-                             SlidePictures(pictures.path(), screens)));
+    window.OpenFile(
+        MakeShow(pictures.path(), folders.effects, SlidePictures(pictures.path(), screens)));
+    // A few lines of timed lyrics for the Lyrics tab.
+    const QString lyricsFile = pictures.filePath(QStringLiteral("song.lrc"));
+    QFile lyrics(lyricsFile);
+    if (lyrics.open(QIODevice::WriteOnly)) {
+        lyrics.write(
+            "[ti:Morning Light]\n[ar:The Example Band]\n"
+            "[00:02.00]<00:02.00>When <00:02.40>the <00:02.80>mor<00:03.10>ning <00:03.50>light"
+            "<00:04.50>\n"
+            "[00:05.00]<00:05.00>I <00:05.30>will <00:05.60>be "
+            "<00:05.90>sing<00:06.20>ing<00:07.00>\n"
+            "[00:07.50]P2: <00:07.50>You <00:07.90>will <00:08.30>hear <00:08.70>me<00:09.50>\n");
+        lyrics.close();
+        window.OpenFile(lyricsFile);
+        // The screen as it is while "morning" is sung.
+        if (auto* panel = dynamic_cast<author::LyricsPanel*>(window.Panel(5))) {
+            panel->FinishWork();
+            panel->PlayFrom(940);
+        }
+    }
     Wait(500);
-    const char* tabs[] = {"SLIDES", "SEQUENCE", "TRACKS", "TOOLS"};
+    const char* tabs[] = {"SLIDES", "SEQUENCE", "TRACKS", "TOOLS", "LYRICS"};
     for (const char* tab : tabs) {
         window.SwitchTab(QString::fromLatin1(tab));
         Wait(200);

@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "author/lyrics/LyricsProject.h"
 #include "author/lyrics/Readers.h"
+#include "author/lyrics/TextMerge.h"
 #include "author/lyrics/Writers.h"
 #include "tests/lyrics/LyricsDescribe.h"
 
@@ -95,9 +97,37 @@ const EditCase Edits[] = {
      },
      false, Unchanged},
     {"Singer", [](Song& s) { return SetSinger(s, 0, Singer::Both); }, true, "3:" + Unchanged},
+    // An edge two syllables share moves as one, and no further than either of them reaches.
+    {"SharedStartMovesTheEndBeforeIt",
+     [](Song& s) {
+         return MoveEdge(s, {0, 1}, lyrics::Edge::Start, 500);
+     },
+     true, "Hel@300-500 lo_@500-600 n\xC3\xA9@600-900"},
+    {"SharedEndStopsAtTheNextOnesEnd",
+     [](Song& s) {
+         return MoveEdge(s, {0, 1}, lyrics::Edge::End, 950);
+     },
+     true, "Hel@300-450 lo_@450-900 n\xC3\xA9@900-900"},
+    {"SharedStartStopsAtTheStartBeforeIt",
+     [](Song& s) {
+         return MoveEdge(s, {0, 1}, lyrics::Edge::Start, 100);
+     },
+     true, "Hel@300-300 lo_@300-600 n\xC3\xA9@600-900"},
+    {"LoneEdgesStopAtZeroAndTheirOwnStart",
+     [](Song& s) {
+         return MoveEdge(s, {0, 0}, lyrics::Edge::Start, -40) &&
+                MoveEdge(s, {0, 2}, lyrics::Edge::End, 10);
+     },
+     true, "Hel@0-450 lo_@450-600 n\xC3\xA9@600-600"},
+    {"MoveToWhereItIsIsNoMove",
+     [](Song& s) {
+         return MoveEdge(s, {0, 0}, lyrics::Edge::End, 450);
+     },
+     false, Unchanged},
     {"NoSuchPlace",
      [](Song& s) {
-         return SetStart(s, {1, 0}, 5) || SetEnd(s, {0, 3}, 5) || SetSinger(s, 2, Singer::Two);
+         return SetStart(s, {1, 0}, 5) || SetEnd(s, {0, 3}, 5) || SetSinger(s, 2, Singer::Two) ||
+                MoveEdge(s, {0, 3}, lyrics::Edge::Start, 5);
      },
      false, Unchanged},
 };
@@ -168,11 +198,89 @@ TEST_P(RoundTrips, EveryTimeReadsBackWithinOnePack) {
 const Format Formats[] = {
     {"EnhancedLrc", lyrics::WriteLrc, lyrics::ReadLrc, true},
     {"Ass", lyrics::WriteAss, lyrics::ReadAss, false},
+    {"Project",
+     [](const Song& song) {
+         return lyrics::WriteProject({song, {}, {}});
+     },
+     [](std::string_view text) {
+         lyrics::ProjectRead read = lyrics::ReadProject(text);
+         return lyrics::ReadResult{std::move(read.project.song), std::move(read.messages)};
+     },
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lyrics, RoundTrips, testing::ValuesIn(Formats),
                          [](const testing::TestParamInfo<Format>& info) {
                              return info.param.name;
                          });
+
+// The lyrics typed over: what is still there keeps its times, what is new comes untimed.
+struct TypingCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const TypingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TypingOver : public testing::TestWithParam<TypingCase> {};
+
+TEST_P(TypingOver, KeepsTheTimesOfWhatIsStillThere) {
+    Song song = lyrics::ReadLrc(
+                    "[00:01.00]<00:01.00>Hel<00:01.50>lo <00:02.00>world<00:03.00>\n"
+                    "[00:04.00]P2: <00:04.00>Sec<00:04.50>ond<00:05.00>\n")
+                    .song;
+    song.titleScreen.title = "Kept";
+    ASSERT_EQ(lyrics::WritePlainText(song), "Hel/lo world\nP2: Sec/ond\n");
+    const lyrics::ReadResult typed = lyrics::ReplaceText(song, GetParam().text);
+    EXPECT_EQ(testing_support::Describe(typed.song), GetParam().lines);
+    EXPECT_EQ(typed.song.titleScreen.title, "Kept");
+}
+
+const TypingCase Typings[] = {
+    {"Unchanged",
+     "Hel/lo world\nP2: Sec/ond\n",
+     {"Hel@300-450 lo_@450-600 world@600-900", "2:Sec@1200-1350 ond@1350-1500"}},
+    {"ALineInsertedBefore",
+     "New line\nHel/lo world\nP2: Sec/ond\n",
+     {"New_@- line@-", "Hel@300-450 lo_@450-600 world@600-900", "2:Sec@1200-1350 ond@1350-1500"}},
+    {"AWordRetypedAndAPageBreak",
+     "Hel/lo there world\n\nP2: Sec/ond\n",
+     {"Hel@300-450 lo_@450-600 there_@- world@600-900", "/2:Sec@1200-1350 ond@1350-1500"}},
+    {"ASingerChanged",
+     "Hel/lo world\nSec/ond\n",
+     {"Hel@300-450 lo_@450-600 world@600-900", "Sec@1200-1350 ond@1350-1500"}},
+    {"ALineGone", "P2: Sec/ond\n", {"2:Sec@1200-1350 ond@1350-1500"}},
+    {"SyllablesSplitAnew",
+     "Hello world\nP2: Sec/ond\n",
+     {"Hello_@- world@600-900", "2:Sec@1200-1350 ond@1350-1500"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lyrics, TypingOver, testing::ValuesIn(Typings),
+                         [](const testing::TestParamInfo<TypingCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(PlainText, WritesWhatItsReaderReadsBackAndWhereEachSyllableIs) {
+    const Song song = Varied();
+    const std::string text = lyrics::WritePlainText(song);
+    EXPECT_EQ(text, "Ev/ery pack\n\nP2: counts\nP1+P2: to gether\n");
+    const lyrics::ReadResult back = lyrics::ReadPlainText(text);
+    ASSERT_EQ(back.song.lines.size(), song.lines.size());
+    for (std::size_t l = 0; l < song.lines.size(); ++l) {
+        Song untimed = song;
+        for (lyrics::Syllable& syllable : untimed.lines[l].syllables) {
+            syllable.start = syllable.end = lyrics::NoTime;
+        }
+        EXPECT_EQ(back.song.lines[l], untimed.lines[l]) << l;
+    }
+    for (const lyrics::TextPlace& place : lyrics::PlainTextPlaces(song)) {
+        EXPECT_EQ(text.substr(place.offset, place.length),
+                  song.lines[place.ref.line].syllables[place.ref.syllable].text);
+    }
+    EXPECT_EQ(lyrics::PlainTextPlaces(song).size(), lyrics::SyllableCount(song));
+}
 
 }  // namespace

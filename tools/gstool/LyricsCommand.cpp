@@ -79,9 +79,10 @@ void ColourOption(const Arguments& parsed, const std::string& option, cdg::Colou
 lyrics::LyricsStyle Style(const Arguments& parsed) {
     lyrics::LyricsStyle style;
     style.font = parsed.Value("--font").value_or("");
-    style.size = IntegerOption(parsed, "--size", 8, 96, style.size);
+    style.size =
+        IntegerOption(parsed, "--size", lyrics::MinFontSize, lyrics::MaxFontSize, style.size);
     style.lines = IntegerOption(parsed, "--lines", 1, lyrics::MaxLinesPerPage, style.lines);
-    style.outline = IntegerOption(parsed, "--outline", 0, 4, style.outline);
+    style.outline = IntegerOption(parsed, "--outline", 0, lyrics::MaxOutline, style.outline);
     const std::string align = parsed.Value("--align").value_or("centre");
     if (align == "left") {
         style.alignment = lyrics::Alignment::Left;

@@ -19,6 +19,7 @@ inline constexpr char Slides[] = "slides";
 inline constexpr char Sequence[] = "sequence";
 inline constexpr char Tracks[] = "tracks-tab";
 inline constexpr char Tools[] = "tools";
+inline constexpr char Lyrics[] = "lyrics";
 }  // namespace help_section
 
 // The running program's help folder: beside it in the build tree, else the installation's

@@ -66,7 +66,7 @@ TEST(AuthorShell, SwitchingByNameShowsExactlyThatPanel) {
     window.show();
     const auto visible = [&] {
         std::vector<int> shown;
-        for (int tab = 1; tab <= 4; ++tab) {
+        for (int tab = 1; tab <= 5; ++tab) {
             if (window.Panel(tab)->isVisible()) {
                 shown.push_back(tab);
             }
@@ -81,6 +81,9 @@ TEST(AuthorShell, SwitchingByNameShowsExactlyThatPanel) {
     EXPECT_EQ(visible(), std::vector<int>{3});
     window.Tabs()->SetSelectedTab(4);  // as a click does
     EXPECT_EQ(visible(), std::vector<int>{4});
+    window.SwitchTab(QStringLiteral("LYRICS"));
+    EXPECT_EQ(visible(), std::vector<int>{5});
+    EXPECT_EQ(window.HelpSection(), "lyrics");
     EXPECT_EQ(window.Tabs()->TabTip(2),
               "Create a sequence of slide shows, or replace parts of a CD+G track");
 }
