@@ -29,6 +29,7 @@ int RunCls(const VerbArguments& args);
 int RunRename(const VerbArguments& args);
 int RunShow(const VerbArguments& args);
 int RunExport(const VerbArguments& args);
+int RunLibrary(const VerbArguments& args);
 
 extern const char* const RenderUsage;
 extern const char* const BinUsage;
@@ -42,5 +43,6 @@ extern const char* const ClsUsage;
 extern const char* const RenameUsage;
 extern const char* const ShowUsage;
 extern const char* const ExportUsage;
+extern const char* const LibraryUsage;
 
 }  // namespace gstool

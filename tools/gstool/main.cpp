@@ -35,6 +35,8 @@ const Verb Verbs[] = {
     {"audio", "play a sound through the player's pipeline into a WAV file", AudioUsage, RunAudio},
     {"export", "a track as a video (MP4, MKV, WebM) for screens that do not play CD+G", ExportUsage,
      RunExport},
+    {"library", "the song library: folders, scanning, search, versions, duplicates, bad files",
+     LibraryUsage, RunLibrary},
 };
 
 }  // namespace gstool

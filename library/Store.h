@@ -1,0 +1,83 @@
+#pragma once
+// The writing side of the library: the scanner's one writer thread turns folder updates
+// into rows, keeps each track's song and its entry in the word index, and fills in
+// checksums and tags found later. Track and song ids stay as they are while what they
+// stand for is unchanged.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/NamePattern.h"
+#include "library/ScanRecords.h"
+#include "library/Sqlite.h"
+
+namespace library {
+
+// What a batch of writes changed, for those who show the library.
+struct StoreChanges {
+    std::int64_t tracksAdded = 0;
+    std::int64_t tracksChanged = 0;
+    std::int64_t tracksRemoved = 0;
+    bool Any() const { return tracksAdded + tracksChanged + tracksRemoved > 0; }
+    StoreChanges& operator+=(const StoreChanges& other);
+};
+
+// A track whose packs need a checksum (its size is shared with another track).
+struct FingerprintJob {
+    std::int64_t trackId = 0;
+    std::string path;
+    TrackKind kind = TrackKind::Pair;
+};
+
+// A track whose name left artist or title to the tags of its audio.
+struct TagJob {
+    std::int64_t trackId = 0;
+    std::string path;    // the zip or the companion audio file
+    std::string member;  // the audio member of a zip, or empty
+};
+
+class Store {
+public:
+    explicit Store(Connection& connection);
+
+    StoreChanges Apply(const FolderUpdate& update);
+    // Removes a folder and every folder below it, with their files and tracks.
+    StoreChanges RemoveFolderTree(const std::string& path);
+
+    std::vector<FingerprintJob> FingerprintJobs();
+    void SetFingerprint(std::int64_t trackId, std::optional<std::uint32_t> crc);
+    std::vector<TagJob> TagJobs();
+    StoreChanges SetTags(std::int64_t trackId, const std::string& artist, const std::string& title);
+    // Songs no track belongs to any more.
+    void PruneSongs();
+    // Reads the names of a root's tracks again with `pattern`.
+    StoreChanges RenameRoot(std::int64_t rootId, const NamePattern& pattern);
+
+    Connection& Database() { return db_; }
+
+    struct StoredTrack;
+
+private:
+    std::int64_t FolderId(std::int64_t rootId, const std::string& path,
+                          const std::optional<std::string>& problem);
+    // `lookUp` false: the file is known to be new (its folder was not in the library).
+    void ApplyFile(std::int64_t folderId, const FileRecord& record, bool lookUp,
+                   StoreChanges& changes);
+    void RemoveFile(std::int64_t fileId, StoreChanges& changes);
+    void RemoveTrack(std::int64_t trackId);
+    // Writes a track's shown names, song and words after its name or tags changed.
+    void Derive(StoredTrack& track);
+    std::int64_t SongId(const std::string& artistKey, const std::string& titleKey);
+    void Index(std::int64_t trackId, const std::string& words);
+
+    Connection& db_;
+    Statement findFolder_, insertFolder_, setFolderProblem_;
+    Statement findFile_, insertFile_, updateFile_, deleteFile_, fileIdByName_;
+    Statement tracksOfFile_, insertTrack_, updateTrack_, deleteTrack_;
+    Statement findSong_, insertSong_;
+    Statement unindex_, index_;
+};
+
+}  // namespace library
