@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 
@@ -35,6 +36,45 @@ std::string Stem(std::string_view name) {
 bool Readable(int folder, const std::string& name) {
     return ::faccessat(folder, name.c_str(), R_OK, AT_EACCESS) == 0;
 }
+
+// A zip as the listing saw it, read by position: opened without waiting (a FIFO put in its
+// place meanwhile is not waited on) and without asking its size again.
+class ListedBytes final : public cdg::ByteSource {
+public:
+    ListedBytes(const std::string& path, std::uint64_t size)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), size_(size) {
+        if (fd_ < 0) {
+            throw cdg::FileError(std::strerror(errno), errno, path);
+        }
+    }
+    ListedBytes(const ListedBytes&) = delete;
+    ListedBytes& operator=(const ListedBytes&) = delete;
+    ~ListedBytes() override { ::close(fd_); }
+
+    std::uint64_t Size() const override { return size_; }
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done,
+                                        static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                throw cdg::FileError(std::strerror(errno), errno);
+            }
+            if (got == 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+private:
+    int fd_;
+    std::uint64_t size_;
+};
 
 FileRecord Refused(const ListedFile& file, std::string reason) {
     FileRecord record;
@@ -197,7 +237,7 @@ FileRecord ClassifyZip(const std::string& path, const ListedFile& file,
                        const NamePattern& pattern) {
     ZipDirectory directory;
     try {
-        const cdg::BinaryFile zip = cdg::BinaryFile::OpenRead(path);
+        const ListedBytes zip(path, file.size);
         directory = ReadZipDirectory(zip);
     } catch (const cdg::FileError& error) {
         return Refused(file, std::string("unreadable: ") + error.what());

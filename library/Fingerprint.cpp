@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include <vector>
+#include <memory>
 
 #include "cdg/BinaryFile.h"
 #include "cdg/Pack.h"
@@ -19,24 +19,26 @@ std::optional<std::uint32_t> PackChecksum(const std::string& path, TrackKind kin
         // Whole packs of a .cdg, whole sectors of a .bin, read a block at a time.
         const std::size_t unit = kind == TrackKind::Bin ? cdg::SectorBytes : cdg::PackBytes;
         const std::uint64_t end = size / unit * unit;
-        std::vector<std::uint8_t> block(unit * 4096);
+        // Left unset before reading: zeroing it would cost as much as the reading.
+        const std::size_t blockBytes = unit * (kind == TrackKind::Bin ? 256 : 16384);
+        const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[blockBytes]);
         uLong crc = crc32(0, nullptr, 0);
         for (std::uint64_t at = 0; at < end;) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return std::nullopt;
             }
             const auto want =
-                static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - at));
-            if (file.ReadAt(at, std::span(block.data(), want)) != want) {
+                static_cast<std::size_t>(std::min<std::uint64_t>(blockBytes, end - at));
+            if (file.ReadAt(at, std::span(block.get(), want)) != want) {
                 return std::nullopt;
             }
             if (kind == TrackKind::Bin) {
                 for (std::size_t sector = 0; sector < want; sector += unit) {
-                    crc = crc32(crc, block.data() + sector + cdg::SectorAudioBytes,
+                    crc = crc32(crc, block.get() + sector + cdg::SectorAudioBytes,
                                 4 * cdg::PackBytes);
                 }
             } else {
-                crc = crc32(crc, block.data(), static_cast<uInt>(want));
+                crc = crc32(crc, block.get(), static_cast<uInt>(want));
             }
             at += want;
         }

@@ -26,7 +26,8 @@ struct Spelling {
 };
 
 // Letters that Unicode does not decompose into a base letter and a mark.
-constexpr std::array<Spelling, 12> Spellings = {{{0x00F8, "o"},
+constexpr std::array<Spelling, 13> Spellings = {{{0x00F8, "o"},
+                                                 {0x00DF, "ss"},
                                                  {0x00E6, "ae"},
                                                  {0x0153, "oe"},
                                                  {0x0111, "d"},

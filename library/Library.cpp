@@ -190,6 +190,7 @@ void Library::RemoveRoot(const std::string& folder) {
     store.PruneSongs();
     transaction.Commit();
     ++changes_;
+    searcher_->Forget();
     LoadRoots();
 }
 
@@ -213,6 +214,7 @@ StoreChanges Library::SetPattern(const std::string& folder, const std::string& p
     if (changes.Any()) {
         ++changes_;
     }
+    searcher_->Forget();
     LoadRoots();
     return changes;
 }
@@ -469,6 +471,7 @@ void Library::SetVendorOrder(const std::vector<std::string>& vendors) {
            "ON CONFLICT(key) DO UPDATE SET value = ?1")
         .Bind(1, text)
         .Run();
+    searcher_->Forget();
 }
 
 }  // namespace library

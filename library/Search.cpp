@@ -347,7 +347,9 @@ void Searcher::AddTypos(Query& query) {
         for (const std::string& spelling : spellings[i]) {
             group += " OR " + Quoted(spelling) + "*";
         }
-        match += (match.empty() ? "" : " ") + (spellings[i].empty() ? group : "(" + group + ")");
+        // FTS5 takes a group in brackets only with an explicit AND.
+        match +=
+            (match.empty() ? "" : " AND ") + (spellings[i].empty() ? group : "(" + group + ")");
     }
     AddFts(query, match, MatchKind::Typo);
 }

@@ -54,6 +54,10 @@ public:
 
     std::vector<SearchHit> Search(std::string_view text, const SearchOptions& options);
 
+    // Forgets what it read of the library (the vendor order, the words for typos): for
+    // changes made through this same connection, which SQLite does not report to it.
+    void Forget() { seenVersion_ = -1; }
+
     // The tracks of some songs, song by song, each song's versions in vendor order.
     std::vector<SearchHit> TracksOfSongs(const std::vector<std::int64_t>& songs);
     // Some tracks, by artist, title and vendor.

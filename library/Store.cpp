@@ -376,11 +376,19 @@ StoreChanges Store::RemoveFolderTree(const std::string& path) {
 }
 
 std::vector<FingerprintJob> Store::FingerprintJobs() {
+    // A loose .cdg or a .bin is summed when another track's packs have its size and the two
+    // could be copies of one song: the same title or artist, or a name that did not parse.
+    // At a library's size nearly every length of song occurs more than once, so the size
+    // alone would have almost every loose file read whole at its first scan.
     Statement query = db_.Prepare(
         "SELECT t.id, d.path || '/' || f.name, t.kind FROM tracks t "
         "JOIN files f ON f.id = t.file_id JOIN folders d ON d.id = f.folder_id "
-        "WHERE t.cdg_crc IS NULL AND t.kind IN (2, 3) AND t.cdg_size IN "
-        "(SELECT cdg_size FROM tracks GROUP BY cdg_size HAVING count(*) > 1)");
+        "JOIN songs s ON s.id = t.song_id "
+        "WHERE t.cdg_crc IS NULL AND t.kind IN (2, 3) AND EXISTS ("
+        "SELECT 1 FROM tracks u JOIN songs v ON v.id = u.song_id "
+        "WHERE u.cdg_size = t.cdg_size AND u.id <> t.id AND (u.cdg_crc IS NULL OR u.cdg_crc >= 0) "
+        "AND (v.title_key = s.title_key OR v.artist_key = s.artist_key OR u.parsed = 0 "
+        "OR t.parsed = 0))");
     std::vector<FingerprintJob> jobs;
     while (query.Step()) {
         jobs.push_back({query.Integer(0), query.Text(1), static_cast<TrackKind>(query.Integer(2))});

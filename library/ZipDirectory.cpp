@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -25,7 +26,26 @@ constexpr std::size_t MaxCommentBytes = 65535;
 // The first read: the end record and, in a zip of a few members, the directory too.
 constexpr std::size_t FirstReadBytes = 4096;
 
-using Bytes = std::vector<std::uint8_t>;
+// A buffer whose bytes are not set before they are read into.
+class Bytes {
+public:
+    void resize(std::size_t size) {
+        if (size > capacity_) {
+            data_.reset(new std::uint8_t[size]);
+            capacity_ = size;
+        }
+        size_ = size;
+    }
+    std::size_t size() const { return size_; }
+    std::uint8_t* data() { return data_.get(); }
+    const std::uint8_t* data() const { return data_.get(); }
+    operator std::span<std::uint8_t>() { return {data_.get(), size_}; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 std::uint16_t U16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
