@@ -41,75 +41,11 @@ protected:
     }
 
     LibraryFixture f;
-    Bytes letItBe = CdgBytes(300, 1);
+    const Bytes& letItBe = f.letItBe;
 };
 
 void Library::SetUp() {
-    const auto zip = [this](const std::string& path, const std::string& stem, const Bytes& cdg,
-                            const Bytes& audio) {
-        f.WriteZip(path, {DeflatedItem(stem + ".cdg", cdg), StoredItem(stem + ".mp3", audio)});
-    };
-    zip("vendors/SC/SC1001-01 - The Beatles - Let It Be.zip", "a", letItBe, f.mp3);
-    zip("vendors/PHM/PHM0501 - Beatles, The - Let It Be.zip", "b", CdgBytes(320, 2), f.mp3);
-    f.Write("vendors/SC/SC1002 - Beyoncé - Halo.cdg", CdgBytes(200, 3));
-    f.Write("vendors/SC/sc1002 - beyoncé - halo.MP3", f.mp3);
-    Bytes bin(75 * 2448, 0);  // one second
-    f.Write("vendors/SC/SC1003-02 - Queen - Bohemian Rhapsody.bin", bin);
-    zip("vendors/SC/SC1004 - Someone - Halo Of Stars.zip", "c", CdgBytes(210, 4), f.mp3);
-    // Member names in CP437 from DOS; the zip's own name gives no artist.
-    ZipItem dosCdg = DeflatedItem(
-        "SC1005 - M\x94tley Cr\x81"
-        "e - Home Sweet Home.cdg",
-        CdgBytes(220, 5));
-    ZipItem dosMp3 = StoredItem(
-        "SC1005 - M\x94tley Cr\x81"
-        "e - Home Sweet Home.mp3",
-        f.mp3);
-    dosCdg.madeBy = dosMp3.madeBy = 0;
-    f.WriteZip("vendors/DOS/SC1005.zip", {dosCdg, dosMp3});
-    f.WriteZip("vendors/multi/Party Pack.zip",
-               {DeflatedItem("disc/01 - Abba - Waterloo.cdg", CdgBytes(230, 6)),
-                StoredItem("disc/01 - Abba - Waterloo.mp3", f.mp3),
-                DeflatedItem("disc/02 - Abba - SOS.CDG", CdgBytes(240, 7)),
-                StoredItem("disc/02 - Abba - SOS.ogg", f.mp3)});
-    zip("vendors/untagged/track07.zip", "track07", CdgBytes(250, 8), f.taggedMp3);
-    f.Write("vendors/untagged/Some Song.cdg", CdgBytes(260, 9));
-    f.Write("vendors/untagged/Some Song.mp3", f.mp3);
-    f.Write(
-        "vendors/zip64/SC1006 - Zip Sixty - Four.zip",
-        MakeZip({StoredItem("x.cdg", CdgBytes(270, 10)), StoredItem("x.mp3", f.mp3)}, {true, ""}));
-    f.Write("vendors/copies/Let It Be.cdg", letItBe);
-    f.Write("vendors/copies/Let It Be.mp3", f.mp3);
-
-    zip("titles/Waterloo - Abba.zip", "Waterloo - Abba", CdgBytes(280, 11), f.mp3);
-    Bytes cut = MakeZip({DeflatedItem("t.cdg", CdgBytes(100, 12)), StoredItem("t.mp3", f.mp3)});
-    cut.resize(cut.size() / 2);
-    f.Write("titles/bad/truncated.zip", cut);
-    f.WriteZip("titles/bad/no cdg.zip", {StoredItem("song.mp3", f.mp3)});
-    f.WriteZip("titles/bad/no audio.zip", {StoredItem("song.cdg", CdgBytes(10, 13))});
-    ZipItem deflate64 = StoredItem("song.cdg", CdgBytes(10, 14));
-    deflate64.method = 9;  // what Windows writes for large files, and libzip cannot read
-    f.WriteZip("titles/bad/deflate64.zip", {deflate64, StoredItem("song.mp3", f.mp3)});
-    f.Write("titles/bad/song.cdg", CdgBytes(10, 15));
-    f.Write("titles/bad/song.mp3", f.mp3);
-    testing_support::Run("zip", {"-q", "-j", "-P", "secret", f.Path("titles/bad/encrypted.zip"),
-                                 f.Path("titles/bad/song.cdg"), f.Path("titles/bad/song.mp3")});
-    fs::remove(f.Path("titles/bad/song.cdg"));
-    fs::remove(f.Path("titles/bad/song.mp3"));
-    f.Write("titles/bad/not a zip.zip", Bytes(100, 'x'));
-    f.Write("titles/bad/empty.zip", {});
-    f.Write("titles/bad/alone.cdg", CdgBytes(10, 16));
-    f.Write("titles/bad/lonely.ogg", f.mp3);
-    f.Write("titles/bad/blank.cdg", {});
-    f.Write("titles/bad/blank.mp3", f.mp3);
-    f.Write("titles/bad/short.bin", Bytes(100, 0));
-    f.Write("titles/bad/notes.txt", Bytes(10, 'n'));
-    ::mkfifo(f.Path("titles/bad/waiting.zip").c_str(), 0644);
-    fs::create_directory_symlink(".", f.Path("titles/bad/loop"));
-    f.WriteZip("titles/bad/locked.zip", {StoredItem("s.cdg", CdgBytes(10, 17))});
-    fs::permissions(f.Path("titles/bad/locked.zip"), fs::perms::none);
-    f.Write("titles/closed/inside.zip", letItBe);
-    fs::permissions(f.Path("titles/closed"), fs::perms::none);
+    f.MakeTracks();
 }
 
 TEST_F(Library, ScanTakesEveryTrackAndSaysWhyItRefusedTheRest) {
