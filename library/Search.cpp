@@ -133,7 +133,9 @@ struct Searcher::Query {
     std::vector<Candidate> found;
     std::unordered_set<std::int64_t> tracks;
     std::unordered_set<std::int64_t> songs;
-    bool Full() const { return found.size() >= limit; }
+    // With one hit a song, the songs found count; the versions of a song beyond the first
+    // in its order go when a group of hits is sorted.
+    bool Full() const { return (onePerSong ? songs.size() : found.size()) >= limit; }
 };
 
 Searcher::Searcher(Connection& db)
@@ -208,14 +210,13 @@ bool Searcher::Fetch(Query& query, std::int64_t trackId, MatchKind kind) {
     candidate.artistKey = fetch_.Text(9);
     candidate.titleKey = fetch_.Text(10);
     fetch_.Reset();
-    if (query.onePerSong && !query.songs.insert(hit.songId).second) {
-        return false;
-    }
+    query.songs.insert(hit.songId);
     query.found.push_back(std::move(candidate));
     return true;
 }
 
 void Searcher::SortFrom(Query& query, std::size_t from) const {
+    // Songs by artist and title, a song's versions in the library's vendor order.
     std::stable_sort(query.found.begin() + static_cast<std::ptrdiff_t>(from), query.found.end(),
                      [this](const Query::Candidate& a, const Query::Candidate& b) {
                          if (a.artistKey != b.artistKey) {
@@ -231,6 +232,17 @@ void Searcher::SortFrom(Query& query, std::size_t from) const {
                          }
                          return a.hit.Location() < b.hit.Location();
                      });
+    if (!query.onePerSong) {
+        return;
+    }
+    std::unordered_set<std::int64_t> kept;
+    for (std::size_t i = 0; i < from; ++i) {
+        kept.insert(query.found[i].hit.songId);
+    }
+    const auto firstOfSong = std::remove_if(
+        query.found.begin() + static_cast<std::ptrdiff_t>(from), query.found.end(),
+        [&kept](const Query::Candidate& c) { return !kept.insert(c.hit.songId).second; });
+    query.found.erase(firstOfSong, query.found.end());
 }
 
 void Searcher::AddSongs(Query& query, Statement& songs) {

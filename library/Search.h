@@ -75,7 +75,8 @@ private:
     void LoadVocabulary();
     bool Fetch(Query& query, std::int64_t trackId, MatchKind kind);
     int VendorRank(const std::string& vendor) const;
-    // Orders the hits found from `from` on by artist, title and vendor.
+    // Orders the hits found from `from` on by artist, title and vendor; with one hit a song,
+    // only the first of each song stays.
     void SortFrom(Query& query, std::size_t from) const;
 
     Connection& db_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/Library.h"
+#include "library/Sqlite.h"
 #include "library/tags/FfmpegTagReader.h"
 #include "tests/library/ZipMaker.h"
 #include "tests/support/TestFiles.h"
