@@ -29,7 +29,7 @@ ctest --test-dir "$build" --output-on-failure --timeout 600 --parallel "$(nproc)
 # small valid file of every other kind a user opens.
 targets=(fuzz_decoder fuzz_wav_reader fuzz_sound_decoder fuzz_track_loader fuzz_show_file
   fuzz_sequence_file fuzz_track_data fuzz_palette_file fuzz_effect_file fuzz_hand_over
-  fuzz_settings)
+  fuzz_settings fuzz_zip_directory fuzz_name_pattern)
 for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
 head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
 head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
@@ -61,12 +61,21 @@ printf 'SendCommand 0043003A005C0061' >"$corpus/fuzz_hand_over/request"
 printf 'PlayerPath\t/usr/bin/gsplayer\r\nzoom\t2\r\n[Classic]\r\nshowFile=a.shw\r\n' \
   >"$corpus/fuzz_settings/utf8"
 printf '\377\376k\000\t\000v\000\r\000\n\000' >"$corpus/fuzz_settings/utf16"
+# A zip of a .cdg and its audio, one in zip64 form, and one whose name is in an 8-bit code page.
+cp "$corpus/fuzz_track_loader/song.zip" "$corpus/fuzz_zip_directory/song.zip"
+(cd "$corpus" && head -c 480 "$build/demo/demo.cdg" >fuzz_zip_directory/a.cdg &&
+  zip -q -j -fz fuzz_zip_directory/zip64.zip fuzz_zip_directory/a.cdg && rm fuzz_zip_directory/a.cdg)
+(cd "$corpus" && printf 'x' >$'B\x82.cdg' && zip -q fuzz_zip_directory/cp437.zip $'B\x82.cdg' &&
+  rm $'B\x82.cdg')
+printf '{disc}-{track} - {artist} - {title}|{artist} - {title}\nSC8123-05 - Abba - Waterloo' \
+  >"$corpus/fuzz_name_pattern/vendor"
+printf '{ignore}_{title} [{artist}]\n01_Waterloo [Abba] [live]' >"$corpus/fuzz_name_pattern/brackets"
 
 # Inputs each target runs in CI.
 declare -A fuzz_runs=([fuzz_decoder]=20000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000
   [fuzz_track_loader]=20000 [fuzz_show_file]=50000 [fuzz_sequence_file]=100000 [fuzz_track_data]=50000
   [fuzz_palette_file]=200000 [fuzz_effect_file]=50000 [fuzz_hand_over]=300000
-  [fuzz_settings]=30000)
+  [fuzz_settings]=30000 [fuzz_zip_directory]=300000 [fuzz_name_pattern]=100000)
 for target in "${targets[@]}"; do
   if [[ -n $fuzz_seconds ]]; then
     limit=(-max_total_time="$fuzz_seconds")
