@@ -188,6 +188,7 @@ void Library::RemoveRoot(const std::string& folder) {
     db_.Prepare("DELETE FROM folders WHERE root_id = ?").Bind(1, root.id).Run();
     db_.Prepare("DELETE FROM roots WHERE id = ?").Bind(1, root.id).Run();
     store.PruneSongs();
+    store.RebuildVocabulary();
     transaction.Commit();
     ++changes_;
     searcher_->Forget();
@@ -210,6 +211,7 @@ StoreChanges Library::SetPattern(const std::string& folder, const std::string& p
         .Run();
     const StoreChanges changes = store.RenameRoot(root.id, parsed);
     store.PruneSongs();
+    store.RebuildVocabulary();
     transaction.Commit();
     if (changes.Any()) {
         ++changes_;

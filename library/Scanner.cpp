@@ -125,6 +125,7 @@ private:
 
     WorkQueue<WriteJob> writes_;
     std::atomic<bool> failed_{false};
+    bool touched_ = false;  // the writer changed tracks (its own thread only)
     std::exception_ptr failure_;
 
     std::atomic<std::int64_t> files_{0};
@@ -336,7 +337,9 @@ void ScanRun::WriterLoop() {
                     transaction.emplace(db_);
                     opened = Clock::now();
                 }
-                batch += (*job)(store_);
+                const StoreChanges changes = (*job)(store_);
+                touched_ = touched_ || changes.Any();
+                batch += changes;
                 ++jobs;
             }
             if (transaction && (!job || jobs >= settings_.batchJobs ||
@@ -416,6 +419,9 @@ ScanSummary ScanRun::Finish(const std::vector<ScanTarget>& targets) {
         Connection& db = store.Database();
         if (!cancel_) {
             store.PruneSongs();
+        }
+        if (touched_) {
+            store.RebuildVocabulary();
         }
         std::string ids;
         Statement mark = db.Prepare("UPDATE roots SET missing = ?, scanned = ? WHERE id = ?");

@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t TypoLetters = 5;
 // Spellings tried for one mistyped word, at most.
 constexpr std::size_t MaxTypoSpellings = 32;
+// Typos are looked for when the words as typed find fewer tracks than this.
+constexpr std::size_t TypoWhenFewer = 5;
 
 std::u32string Decode(std::string_view utf8) {
     std::u32string text;
@@ -54,7 +56,8 @@ std::string Encode(std::u32string_view text) {
 }
 
 // One substitution, insertion, deletion or swap of neighbours turns a into b.
-bool WithinOneEdit(std::u32string_view a, std::u32string_view b) {
+template <typename Char>
+bool WithinOneEdit(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
     if (a.size() > b.size()) {
         std::swap(a, b);
     }
@@ -117,8 +120,35 @@ std::vector<std::string> ParseVendorOrder(std::string_view text) {
     return vendors;
 }
 
+// The words of four letters or more, in one block of text; most are ASCII and are compared
+// as they are, the others letter by letter.
 struct Searcher::Vocabulary {
-    std::vector<std::u32string> words;  // of four letters or more
+    struct Word {
+        std::uint32_t at = 0;
+        std::uint32_t length = 0;
+        bool ascii = true;
+    };
+    std::string text;
+    std::vector<Word> words;
+
+    // Takes the words of `text`, one to a line.
+    void Index() {
+        words.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            const std::string_view word(text.data() + at, end - at);
+            const bool ascii = std::all_of(word.begin(), word.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+            });
+            const std::size_t letters = ascii ? word.size() : Decode(word).size();
+            if (letters + 1 >= TypoLetters) {
+                words.push_back({static_cast<std::uint32_t>(at),
+                                 static_cast<std::uint32_t>(word.size()), ascii});
+            }
+            at = end + 1;
+        }
+    }
+    std::string_view Text(const Word& word) const { return {text.data() + word.at, word.length}; }
 };
 
 struct Searcher::Query {
@@ -314,11 +344,29 @@ void Searcher::AddFts(Query& query, const std::string& match, MatchKind kind) {
 
 void Searcher::LoadVocabulary() {
     vocabulary_ = std::make_unique<Vocabulary>();
-    Statement terms = db_.Prepare("SELECT term FROM temp.search_vocabulary");
-    while (terms.Step()) {
-        std::u32string word = Decode(terms.TextView(0));
-        if (word.size() + 1 >= TypoLetters) {
-            vocabulary_->words.push_back(std::move(word));
+    // The list a scan leaves; a library no scan has finished yet reads the index's own.
+    Statement stored = db_.Prepare("SELECT value FROM settings WHERE key = 'vocabulary'");
+    if (stored.Step()) {
+        vocabulary_->text = stored.Text(0);
+    } else {
+        Statement terms = db_.Prepare("SELECT term FROM temp.search_vocabulary");
+        while (terms.Step()) {
+            vocabulary_->text += std::string(terms.TextView(0)) + "\n";
+        }
+    }
+    vocabulary_->Index();
+}
+
+// The starts of words (or whole words) within one edit of `typed`.
+template <typename Char>
+void CollectSpellings(std::basic_string_view<Char> typed, std::basic_string_view<Char> word,
+                      std::set<std::string>& spellings,
+                      std::string (*encode)(std::basic_string_view<Char>)) {
+    for (std::size_t length = typed.size() - 1; length <= typed.size() + 1 && length <= word.size();
+         ++length) {
+        const std::basic_string_view<Char> start = word.substr(0, length);
+        if (start != typed && WithinOneEdit(typed, start)) {
+            spellings.insert(encode(start));
         }
     }
 }
@@ -329,20 +377,22 @@ void Searcher::AddTypos(Query& query) {
     std::vector<std::set<std::string>> spellings(query.words.size());
     bool any = false;
     for (std::size_t i = 0; i < query.words.size(); ++i) {
-        const std::u32string typed = Decode(query.words[i]);
+        const std::string& typedText = query.words[i];
+        const std::u32string typed = Decode(typedText);
         if (typed.size() < TypoLetters) {
             continue;
         }
         if (!vocabulary_) {
             LoadVocabulary();
         }
-        for (const std::u32string& word : vocabulary_->words) {
-            for (std::size_t length = typed.size() - 1;
-                 length <= typed.size() + 1 && length <= word.size(); ++length) {
-                const std::u32string_view start(word.data(), length);
-                if (start != typed && WithinOneEdit(typed, start)) {
-                    spellings[i].insert(Encode(start));
-                }
+        const bool typedAscii = typed.size() == typedText.size();
+        for (const Vocabulary::Word& word : vocabulary_->words) {
+            if (typedAscii && word.ascii) {
+                CollectSpellings<char>(typedText, vocabulary_->Text(word), spellings[i],
+                                       [](std::string_view text) { return std::string(text); });
+            } else {
+                CollectSpellings<char32_t>(typed, Decode(vocabulary_->Text(word)), spellings[i],
+                                           [](std::u32string_view text) { return Encode(text); });
             }
             if (spellings[i].size() >= MaxTypoSpellings) {
                 break;
@@ -367,6 +417,9 @@ void Searcher::AddTypos(Query& query) {
 }
 
 std::vector<SearchHit> Searcher::Search(std::string_view text, const SearchOptions& options) {
+    // One read transaction for all the statements of a search: each would take and give
+    // back the file's locks on its own.
+    const ReadTransaction reading(db_);
     Refresh();
     Query query;
     query.words = FoldWords(text);
@@ -392,7 +445,9 @@ std::vector<SearchHit> Searcher::Search(std::string_view text, const SearchOptio
     if (!query.Full() && prefixes != typing) {
         AddFts(query, prefixes, MatchKind::Prefixes);
     }
-    if (!query.Full()) {
+    // Typos are looked for only when the words as typed found (almost) nothing: a word that
+    // is a prefix of what the library holds was most likely typed as meant.
+    if (query.found.size() < std::min<std::size_t>(query.limit, TypoWhenFewer)) {
         AddTypos(query);
     }
     if (query.found.size() > query.limit) {
@@ -426,6 +481,7 @@ std::vector<SearchHit> Searcher::TracksOfSongs(const std::vector<std::int64_t>& 
 }
 
 std::vector<SearchHit> Searcher::Tracks(const std::vector<std::int64_t>& tracks) {
+    const ReadTransaction reading(db_);
     Refresh();
     Query query;
     query.limit = std::numeric_limits<std::size_t>::max();

@@ -177,4 +177,21 @@ void Transaction::Commit() {
     open_ = false;
 }
 
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+    if (sqlite3_get_autocommit(connection_.Handle()) != 0) {
+        connection_.Execute("BEGIN");
+        began_ = true;
+    }
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (began_) {
+        try {
+            connection_.Execute("COMMIT");
+        } catch (const DatabaseError&) {
+            // A read transaction holds nothing to lose.
+        }
+    }
+}
+
 }  // namespace library

@@ -95,4 +95,18 @@ private:
     bool open_ = true;
 };
 
+// A read transaction (BEGIN DEFERRED) for a group of queries, ended in the destructor.
+// Inside an open transaction it does nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection);
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    ~ReadTransaction();
+
+private:
+    Connection& connection_;
+    bool began_ = false;
+};
+
 }  // namespace library

@@ -469,6 +469,16 @@ StoreChanges Store::RenameRoot(std::int64_t rootId, const NamePattern& pattern) 
     return changes;
 }
 
+void Store::RebuildVocabulary() {
+    db_.Execute(
+        "CREATE VIRTUAL TABLE IF NOT EXISTS temp.store_vocabulary "
+        "USING fts5vocab(main, 'search', 'row')");
+    db_.Execute(
+        "INSERT INTO settings(key, value) SELECT 'vocabulary', coalesce(group_concat(term, "
+        "char(10)), '') FROM temp.store_vocabulary WHERE length(term) >= 4 "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+}
+
 void Store::PruneSongs() {
     db_.Execute("DELETE FROM songs WHERE id NOT IN (SELECT song_id FROM tracks)");
 }

@@ -52,6 +52,9 @@ public:
     StoreChanges SetTags(std::int64_t trackId, const std::string& artist, const std::string& title);
     // Songs no track belongs to any more.
     void PruneSongs();
+    // Keeps the list of the index's words of four letters or more, for typos (the index's
+    // own list is slow to read): after changes to tracks.
+    void RebuildVocabulary();
     // Reads the names of a root's tracks again with `pattern`.
     StoreChanges RenameRoot(std::int64_t rootId, const NamePattern& pattern);
 
