@@ -17,6 +17,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   # PNG files written by gstool
   libpng-dev
+  # the song library (SQLite with FTS5); the benchmark's peer lists zips with Python
+  libsqlite3-dev python3
   # fixtures and independent reference checks
   ffmpeg imagemagick sox zip
   # fuzzing and sanitizers
