@@ -249,7 +249,9 @@ FileRecord ClassifyZip(const std::string& path, const ListedFile& file,
     std::vector<const ZipEntry*> audios;
     engine::FolderNames audioNames;
     for (const ZipEntry& entry : directory.entries) {
-        if (entry.IsFolder()) {
+        // macOS keeps a shadow of each file ("__MACOSX/._song.cdg") that is no track.
+        if (entry.IsFolder() || entry.name.starts_with("__MACOSX/") ||
+            BaseName(entry.name).starts_with("._")) {
             continue;
         }
         if (cdg::GetExtension(BaseName(entry.name)) == "cdg") {

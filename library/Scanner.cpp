@@ -26,8 +26,8 @@ using WriteJob = std::function<StoreChanges(Store&)>;
 constexpr std::size_t ChunkFiles = 256;
 // The longest any one file may hold a worker while its packs are summed.
 constexpr std::chrono::milliseconds FileBudget{1000};
-// The largest audio member read for its tags.
-constexpr std::uint64_t MaxTaggedMember = 256ULL << 20;
+// The largest audio member read for its tags (a karaoke song's is a few megabytes).
+constexpr std::uint64_t MaxTaggedMember = 64ULL << 20;
 
 struct RootState {
     ScanRoot root;

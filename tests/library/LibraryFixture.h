@@ -117,7 +117,10 @@ inline void LibraryFixture::MakeTracks() {
     Write("vendors/SC/sc1002 - beyoncé - halo.MP3", mp3);
     Bytes bin(75 * 2448, 0);  // one second
     Write("vendors/SC/SC1003-02 - Queen - Bohemian Rhapsody.bin", bin);
-    zip("vendors/SC/SC1004 - Someone - Halo Of Stars.zip", "c", CdgBytes(210, 4), mp3);
+    // With the shadow copies macOS puts in the zips it makes.
+    WriteZip("vendors/SC/SC1004 - Someone - Halo Of Stars.zip",
+             {DeflatedItem("c.cdg", CdgBytes(210, 4)), StoredItem("c.mp3", mp3),
+              StoredItem("__MACOSX/._c.cdg", Bytes(120, 0)), StoredItem("._c.mp3", Bytes(120, 0))});
     // Member names in CP437 from DOS; the zip's own name gives no artist.
     ZipItem dosCdg = DeflatedItem(
         "SC1005 - M\x94tley Cr\x81"
