@@ -46,6 +46,18 @@ struct Task {
     std::vector<ListedFile> files;
 };
 
+// The writer's connection: a cache for the indexes a scan's inserts go through, and the
+// write-ahead log copied back into the file less often, so that a page written many times
+// in a scan goes to the file once.
+Connection WriterConnection(const std::string& database) {
+    Connection db(database, false);
+    db.Execute("PRAGMA synchronous = NORMAL");
+    db.Execute("PRAGMA cache_size = -65536");
+    db.Execute("PRAGMA mmap_size = 268435456");
+    db.Execute("PRAGMA wal_autocheckpoint = 16384");
+    return db;
+}
+
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
@@ -74,7 +86,7 @@ class ScanRun {
 public:
     ScanRun(const std::string& database, const ScanSettings& settings, ScanObserver& observer,
             const std::atomic<bool>& cancel)
-        : db_(database, false),
+        : db_(WriterConnection(database)),
           store_(db_),
           settings_(settings),
           observer_(observer),

@@ -51,8 +51,8 @@ struct ScanSettings {
     int threads = 0;  // workers; 0: one per processor, at least two
     // A batch is committed after this many folders (or shares of a large folder's files)
     // or this long, whichever comes first.
-    std::size_t batchJobs = 64;
-    std::chrono::milliseconds batchTime{250};
+    std::size_t batchJobs = 256;
+    std::chrono::milliseconds batchTime{1000};
     TagReader* tags = nullptr;  // none: names only
 };
 

@@ -97,6 +97,8 @@ void PrepareSchema(Connection& connection) {
     connection.Execute("PRAGMA synchronous = NORMAL");
     connection.Execute("PRAGMA cache_size = -16000");
     connection.Execute("PRAGMA temp_store = MEMORY");
+    // Pages read through a mapping of the file rather than a system call each.
+    connection.Execute("PRAGMA mmap_size = 268435456");
 
     // A file of the current schema is opened without taking the write lock, so that a
     // program opening the library does not wait for a scan's batch.

@@ -114,7 +114,6 @@ Store::Store(Connection& connection)
           "cdg_size = ?, cdg_crc = ?, artist = ?, title = ?, vendor = ?, song_id = ? WHERE id = "
           "?")),
       deleteTrack_(db_.Prepare("DELETE FROM tracks WHERE id = ?")),
-      findSong_(db_.Prepare("SELECT id FROM songs WHERE artist_key = ? AND title_key = ?")),
       insertSong_(db_.Prepare("INSERT INTO songs(artist_key, title_key) VALUES(?, ?)")),
       unindex_(db_.Prepare("DELETE FROM search WHERE rowid = ?")),
       index_(db_.Prepare("INSERT INTO search(rowid, words) VALUES(?, ?)")) {}
@@ -318,15 +317,22 @@ void Store::Index(std::int64_t trackId, const std::string& words) {
 }
 
 std::int64_t Store::SongId(const std::string& artistKey, const std::string& titleKey) {
-    findSong_.Bind(1, artistKey).Bind(2, titleKey);
-    if (findSong_.Step()) {
-        const std::int64_t id = findSong_.Integer(0);
-        findSong_.Reset();
-        return id;
+    // Every song, in memory from the first one asked for: a scan that adds tracks asks for
+    // each track's song, and a lookup in the table costs as much as the track's own insert.
+    if (!songsLoaded_) {
+        Statement all = db_.Prepare("SELECT id, artist_key, title_key FROM songs");
+        while (all.Step()) {
+            songs_.emplace(std::string(all.TextView(1)) + '\n' + std::string(all.TextView(2)),
+                           all.Integer(0));
+        }
+        songsLoaded_ = true;
     }
-    findSong_.Reset();
-    insertSong_.Bind(1, artistKey).Bind(2, titleKey).Run();
-    return db_.LastInsertId();
+    const auto [at, added] = songs_.try_emplace(artistKey + '\n' + titleKey, 0);
+    if (added) {
+        insertSong_.Bind(1, artistKey).Bind(2, titleKey).Run();
+        at->second = db_.LastInsertId();
+    }
+    return at->second;
 }
 
 void Store::RemoveTrack(std::int64_t trackId) {
@@ -377,9 +383,10 @@ StoreChanges Store::RemoveFolderTree(const std::string& path) {
 
 std::vector<FingerprintJob> Store::FingerprintJobs() {
     // A loose .cdg or a .bin is summed when another track's packs have its size and the two
-    // could be copies of one song: the same title or artist, or a name that did not parse.
-    // At a library's size nearly every length of song occurs more than once, so the size
-    // alone would have almost every loose file read whole at its first scan.
+    // could be copies of one song: the same title or the same artist (a copy renamed with a
+    // slip in one of them is still found). At a library's size nearly every length of song
+    // occurs more than once, so the size alone would have most loose files read whole, and
+    // reading a .cdg is a thousand times the work of everything else the scan does with it.
     Statement query = db_.Prepare(
         "SELECT t.id, d.path || '/' || f.name, t.kind FROM tracks t "
         "JOIN files f ON f.id = t.file_id JOIN folders d ON d.id = f.folder_id "
@@ -387,8 +394,7 @@ std::vector<FingerprintJob> Store::FingerprintJobs() {
         "WHERE t.cdg_crc IS NULL AND t.kind IN (2, 3) AND EXISTS ("
         "SELECT 1 FROM tracks u JOIN songs v ON v.id = u.song_id "
         "WHERE u.cdg_size = t.cdg_size AND u.id <> t.id AND (u.cdg_crc IS NULL OR u.cdg_crc >= 0) "
-        "AND (v.title_key = s.title_key OR v.artist_key = s.artist_key OR u.parsed = 0 "
-        "OR t.parsed = 0))");
+        "AND (v.title_key = s.title_key OR v.artist_key = s.artist_key))");
     std::vector<FingerprintJob> jobs;
     while (query.Step()) {
         jobs.push_back({query.Integer(0), query.Text(1), static_cast<TrackKind>(query.Integer(2))});
@@ -481,6 +487,8 @@ void Store::RebuildVocabulary() {
 
 void Store::PruneSongs() {
     db_.Execute("DELETE FROM songs WHERE id NOT IN (SELECT song_id FROM tracks)");
+    songs_.clear();
+    songsLoaded_ = false;
 }
 
 }  // namespace library

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "library/NamePattern.h"
@@ -79,7 +80,9 @@ private:
     Statement findFolder_, insertFolder_, setFolderProblem_;
     Statement findFile_, insertFile_, updateFile_, deleteFile_, fileIdByName_;
     Statement tracksOfFile_, insertTrack_, updateTrack_, deleteTrack_;
-    Statement findSong_, insertSong_;
+    Statement insertSong_;
+    std::unordered_map<std::string, std::int64_t> songs_;  // "artist key\ntitle key"
+    bool songsLoaded_ = false;
     Statement unindex_, index_;
 };
 
