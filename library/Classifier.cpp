@@ -13,6 +13,7 @@
 #include "cdg/FileKind.h"
 #include "cdg/Pack.h"
 #include "cdg/TrackGeometry.h"
+#include "library/Folding.h"
 #include "library/ZipDirectory.h"
 #include "player/engine/TrackPaths.h"
 
@@ -225,12 +226,16 @@ void NameTrack(const NamePattern& pattern, const std::string& stem, const std::s
     track.parsed = name.has_value();
     if (!name) {
         track.title = CleanName(stem);
-        return;
+    } else {
+        track.disc = name->disc;
+        track.trackNumber = name->track;
+        track.artist = name->artist;
+        track.title = name->title;
     }
-    track.disc = name->disc;
-    track.trackNumber = name->track;
-    track.artist = name->artist;
-    track.title = name->title;
+    track.folded = true;
+    track.artistKey = NameKey(track.artist);
+    track.titleKey = NameKey(track.title);
+    track.discWords = JoinWithArticleLast(FoldWords(track.disc));
 }
 
 FileRecord ClassifyZip(const std::string& path, const ListedFile& file,

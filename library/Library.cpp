@@ -187,7 +187,6 @@ void Library::RemoveRoot(const std::string& folder) {
     store.RemoveFolderTree(root.path);
     db_.Prepare("DELETE FROM folders WHERE root_id = ?").Bind(1, root.id).Run();
     db_.Prepare("DELETE FROM roots WHERE id = ?").Bind(1, root.id).Run();
-    store.PruneSongs();
     store.RebuildVocabulary();
     transaction.Commit();
     ++changes_;
@@ -210,7 +209,6 @@ StoreChanges Library::SetPattern(const std::string& folder, const std::string& p
         .Bind(2, root.id)
         .Run();
     const StoreChanges changes = store.RenameRoot(root.id, parsed);
-    store.PruneSongs();
     store.RebuildVocabulary();
     transaction.Commit();
     if (changes.Any()) {

@@ -68,7 +68,7 @@ LibraryStats Stats(Connection& db) {
         stats.notParsed = kinds.Integer(4);
         stats.namedByTags = kinds.Integer(5);
     }
-    stats.songs = count("SELECT count(*) FROM songs");
+    stats.songs = count("SELECT count(DISTINCT song_id) FROM tracks");
     stats.songsWithVersions = count(
         "SELECT count(*) FROM (SELECT song_id FROM tracks GROUP BY song_id HAVING count(*) > 1)");
     stats.refused = count("SELECT count(*) FROM files WHERE class = 3") +

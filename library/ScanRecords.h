@@ -23,6 +23,12 @@ struct TrackRecord {
     std::int64_t lengthMs = 0;
     std::uint64_t cdgBytes = 0;        // bytes of packs
     std::optional<std::uint32_t> crc;  // of the packs: known for zip members at once
+    // The artist, title and disc above as search folds them, when `folded` (worked out by
+    // the scanner's workers, so that the one thread that writes need not).
+    bool folded = false;
+    std::string artistKey;
+    std::string titleKey;
+    std::string discWords;
 };
 
 struct FileRecord {

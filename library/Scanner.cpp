@@ -264,7 +264,7 @@ void ScanRun::ListTask(Task& task) {
         for (const ListedFile& file : mine) {
             update.files.push_back(ClassifyFile(task.path, file, state.pattern));
         }
-        Write([update = std::move(update)](Store& store) { return store.Apply(update); });
+        Write([update = std::move(update)](Store& store) mutable { return store.Apply(update); });
     }
 }
 
@@ -280,7 +280,7 @@ void ScanRun::ClassifyTask(Task& task) {
         }
         update.files.push_back(ClassifyFile(task.path, file, state.pattern));
     }
-    Write([update = std::move(update)](Store& store) { return store.Apply(update); });
+    Write([update = std::move(update)](Store& store) mutable { return store.Apply(update); });
 }
 
 void ScanRun::Work() {
@@ -350,7 +350,10 @@ void ScanRun::WriterLoop() {
                     opened = Clock::now();
                 }
                 const StoreChanges changes = (*job)(store_);
-                touched_ = touched_ || changes.Any();
+                if (changes.Any() && !touched_) {
+                    store_.MarkUnfinished(true);
+                    touched_ = true;
+                }
                 batch += changes;
                 ++jobs;
             }
@@ -429,11 +432,11 @@ ScanSummary ScanRun::Finish(const std::vector<ScanTarget>& targets) {
     return OnWriter<ScanSummary>([this, &targets](Store& store) {
         ScanSummary summary;
         Connection& db = store.Database();
-        if (!cancel_) {
-            store.PruneSongs();
-        }
         if (touched_) {
             store.RebuildVocabulary();
+        }
+        if (!Stopped() && settings_.tags != nullptr) {
+            store.MarkUnfinished(false);
         }
         std::string ids;
         Statement mark = db.Prepare("UPDATE roots SET missing = ?, scanned = ? WHERE id = ?");
@@ -489,11 +492,14 @@ ScanSummary ScanRun::Run(const std::vector<ScanTarget>& targets) {
     {
         std::jthread writer([this] { WriterLoop(); });
         Walk();
-        if (!Stopped()) {
-            Fingerprints();
-        }
-        if (!Stopped()) {
+        // Tags first: the names they give decide which loose files are summed.
+        const bool unfinished =
+            !Stopped() && OnWriter<bool>([](Store& store) { return store.Unfinished(); });
+        if (unfinished && !Stopped()) {
             Tags();
+        }
+        if (unfinished && !Stopped()) {
+            Fingerprints();
         }
         if (!failed_) {
             summary = Finish(targets);

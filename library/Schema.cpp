@@ -6,8 +6,10 @@
 namespace library {
 namespace {
 
-// Version 1: roots, their folders and files, tracks, songs, and the word index over the
-// folded artist, title and disc of every track.
+// Version 1: roots, their folders and files, tracks, and the word index over the folded
+// artist, title and disc of every track (folded already, so the plain ASCII tokenizer
+// serves: it keeps every letter beyond ASCII as a letter). A song's tracks are found through
+// the index too (SongKeys.h): each index on the tracks would cost every scan its upkeep.
 constexpr const char* CreateVersion1 = R"sql(
 CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE roots(
@@ -31,12 +33,6 @@ CREATE TABLE files(
   class INTEGER NOT NULL,
   reason TEXT NOT NULL,
   UNIQUE(folder_id, name));
-CREATE TABLE songs(
-  id INTEGER PRIMARY KEY,
-  artist_key TEXT NOT NULL,
-  title_key TEXT NOT NULL,
-  UNIQUE(artist_key, title_key));
-CREATE INDEX songs_title ON songs(title_key);
 CREATE TABLE tracks(
   id INTEGER PRIMARY KEY,
   file_id INTEGER NOT NULL,
@@ -53,16 +49,16 @@ CREATE TABLE tracks(
   tag_title TEXT,
   artist TEXT NOT NULL,
   title TEXT NOT NULL,
+  artist_key TEXT NOT NULL,
+  title_key TEXT NOT NULL,
   vendor TEXT NOT NULL,
   length_ms INTEGER NOT NULL,
   cdg_size INTEGER NOT NULL,
   cdg_crc INTEGER,
-  song_id INTEGER NOT NULL,
-  UNIQUE(file_id, member));
-CREATE INDEX tracks_song ON tracks(song_id);
-CREATE INDEX tracks_print ON tracks(cdg_size, cdg_crc);
+  song_id INTEGER NOT NULL);
+CREATE INDEX tracks_file ON tracks(file_id);
 CREATE VIRTUAL TABLE search USING fts5(
-  words, tokenize = 'unicode61 remove_diacritics 0', prefix = '1 2 3', detail = none);
+  words, tokenize = "ascii tokenchars '_'", prefix = '1 2 3', detail = none);
 )sql";
 
 // Each step brings a file from version i to i + 1.

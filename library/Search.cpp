@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "library/Folding.h"
+#include "library/SongKeys.h"
 
 namespace library {
 namespace {
@@ -137,6 +138,10 @@ struct Searcher::Vocabulary {
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t end = std::min(text.find('\n', at), text.size());
             const std::string_view word(text.data() + at, end - at);
+            if (IsKeyWord(word)) {
+                at = end + 1;
+                continue;
+            }
             const bool ascii = std::all_of(word.begin(), word.end(), [](char c) {
                 return static_cast<unsigned char>(c) < 0x80;
             });
@@ -172,16 +177,14 @@ Searcher::Searcher(Connection& db)
     : db_(db),
       dataVersion_(db_.Prepare("PRAGMA data_version")),
       vendors_(db_.Prepare("SELECT value FROM settings WHERE key = 'vendors'")),
-      titleSongs_(db_.Prepare("SELECT id FROM songs WHERE title_key = ?")),
-      artistSongs_(db_.Prepare("SELECT id FROM songs WHERE artist_key = ?")),
-      bothSongs_(db_.Prepare("SELECT id FROM songs WHERE artist_key = ? AND title_key = ?")),
-      tracksOfSong_(db_.Prepare("SELECT id FROM tracks WHERE song_id = ?")),
+      // A song's tracks are the rows that hold its word.
+      tracksOfSong_(db_.Prepare("SELECT rowid FROM search WHERE search MATCH ?")),
       fetch_(db_.Prepare(
           "SELECT t.song_id, t.artist, t.title, t.disc, t.vendor, d.path || '/' || f.name, "
-          "t.member, t.kind, t.length_ms, s.artist_key, s.title_key FROM tracks t "
+          "t.member, t.kind, t.length_ms, t.artist_key, t.title_key FROM tracks t "
           "JOIN files f ON f.id = t.file_id JOIN folders d ON d.id = f.folder_id "
-          "JOIN songs s ON s.id = t.song_id WHERE t.id = ?")),
-      versions_(db_.Prepare("SELECT count(*) FROM tracks WHERE song_id = ?")),
+          "WHERE t.id = ?")),
+      versions_(db_.Prepare("SELECT count(*) FROM search WHERE search MATCH ?")),
       ftsSelect_(db_.Prepare("SELECT rowid FROM search WHERE search MATCH ?1 AND rowid > ?2 "
                              "ORDER BY rowid LIMIT ?3")) {
     db_.Execute(
@@ -275,43 +278,20 @@ void Searcher::SortFrom(Query& query, std::size_t from) const {
     query.found.erase(firstOfSong, query.found.end());
 }
 
-void Searcher::AddSongs(Query& query, Statement& songs) {
-    std::vector<std::int64_t> ids;
-    while (songs.Step()) {
-        ids.push_back(songs.Integer(0));
-    }
-    songs.Reset();
-    const std::size_t from = query.found.size();
-    for (const std::int64_t song : ids) {
-        tracksOfSong_.Bind(1, song);
-        std::vector<std::int64_t> tracks;
-        while (tracksOfSong_.Step()) {
-            tracks.push_back(tracksOfSong_.Integer(0));
-        }
-        tracksOfSong_.Reset();
-        for (const std::int64_t track : tracks) {
-            if (query.Full()) {
-                break;
-            }
-            Fetch(query, track, MatchKind::Exact);
-        }
-    }
-    SortFrom(query, from);
-}
-
 void Searcher::AddExact(Query& query) {
-    const std::string key = JoinWithArticleLast(query.words);
     // Artist and title together, in either order; then the title alone; then the artist.
+    // Each is a word of the index (see SongKeys.h), so no table of songs is needed.
     for (std::size_t split = 1; split < query.words.size(); ++split) {
-        const std::vector<std::string> front(query.words.begin(), query.words.begin() + split);
-        const std::vector<std::string> back(query.words.begin() + split, query.words.end());
-        AddSongs(query,
-                 bothSongs_.Bind(1, JoinWithArticleLast(front)).Bind(2, JoinWithArticleLast(back)));
-        AddSongs(query,
-                 bothSongs_.Bind(1, JoinWithArticleLast(back)).Bind(2, JoinWithArticleLast(front)));
+        const std::string front = JoinWithArticleLast(
+            std::vector<std::string>(query.words.begin(), query.words.begin() + split));
+        const std::string back = JoinWithArticleLast(
+            std::vector<std::string>(query.words.begin() + split, query.words.end()));
+        AddFts(query, Quoted(SongWord(SongId(front, back))), MatchKind::Exact);
+        AddFts(query, Quoted(SongWord(SongId(back, front))), MatchKind::Exact);
     }
-    AddSongs(query, titleSongs_.Bind(1, key));
-    AddSongs(query, artistSongs_.Bind(1, key));
+    const std::string key = JoinWithArticleLast(query.words);
+    AddFts(query, Quoted(TitleWord(key)), MatchKind::Exact);
+    AddFts(query, Quoted(ArtistWord(key)), MatchKind::Exact);
 }
 
 void Searcher::AddFts(Query& query, const std::string& match, MatchKind kind) {
@@ -456,7 +436,7 @@ std::vector<SearchHit> Searcher::Search(std::string_view text, const SearchOptio
     std::vector<SearchHit> hits;
     hits.reserve(query.found.size());
     for (Query::Candidate& candidate : query.found) {
-        versions_.Bind(1, candidate.hit.songId);
+        versions_.Bind(1, Quoted(SongWord(candidate.hit.songId)));
         candidate.hit.versions = versions_.Step() ? static_cast<int>(versions_.Integer(0)) : 1;
         versions_.Reset();
         hits.push_back(std::move(candidate.hit));
@@ -467,7 +447,7 @@ std::vector<SearchHit> Searcher::Search(std::string_view text, const SearchOptio
 std::vector<SearchHit> Searcher::TracksOfSongs(const std::vector<std::int64_t>& songs) {
     std::vector<SearchHit> hits;
     for (const std::int64_t song : songs) {
-        tracksOfSong_.Bind(1, song);
+        tracksOfSong_.Bind(1, Quoted(SongWord(song)));
         std::vector<std::int64_t> tracks;
         while (tracksOfSong_.Step()) {
             tracks.push_back(tracksOfSong_.Integer(0));
@@ -491,7 +471,7 @@ std::vector<SearchHit> Searcher::Tracks(const std::vector<std::int64_t>& tracks)
     SortFrom(query, 0);
     std::vector<SearchHit> hits;
     for (Query::Candidate& candidate : query.found) {
-        versions_.Bind(1, candidate.hit.songId);
+        versions_.Bind(1, Quoted(SongWord(candidate.hit.songId)));
         candidate.hit.versions = versions_.Step() ? static_cast<int>(versions_.Integer(0)) : 1;
         versions_.Reset();
         hits.push_back(std::move(candidate.hit));

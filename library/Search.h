@@ -69,7 +69,6 @@ private:
     // Drops what was read of a library that changed since.
     void Refresh();
     void AddExact(Query& query);
-    void AddSongs(Query& query, Statement& songs);
     void AddFts(Query& query, const std::string& match, MatchKind kind);
     void AddTypos(Query& query);
     void LoadVocabulary();
@@ -81,7 +80,7 @@ private:
 
     Connection& db_;
     Statement dataVersion_, vendors_;
-    Statement titleSongs_, artistSongs_, bothSongs_, tracksOfSong_, fetch_, versions_;
+    Statement tracksOfSong_, fetch_, versions_;
     Statement ftsSelect_;
     std::int64_t seenVersion_ = -1;
     std::vector<std::string> vendorOrder_;

@@ -56,6 +56,8 @@ public:
     // Parameters count from 1, as in SQLite. Text is bound as a copy.
     Statement& Bind(int index, std::int64_t value);
     Statement& Bind(int index, std::string_view text);
+    // Without a copy: the text must stay until the statement is reset.
+    Statement& BindStatic(int index, std::string_view text);
     Statement& BindNull(int index);
     // Binds, or NULL when empty.
     Statement& Bind(int index, const std::optional<std::int64_t>& value);

@@ -1,10 +1,14 @@
 #include "library/Store.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 #include "cdg/FileKind.h"
 #include "library/Classifier.h"
 #include "library/Folding.h"
+#include "library/SongKeys.h"
 
 namespace library {
 
@@ -34,7 +38,8 @@ namespace {
 
 constexpr const char* TrackColumns =
     "id, file_id, member, audio, kind, name, parsed, disc, track_no, name_artist, name_title, "
-    "tag_artist, tag_title, length_ms, cdg_size, cdg_crc, artist, title, song_id";
+    "tag_artist, tag_title, length_ms, cdg_size, cdg_crc, artist, title, song_id, artist_key, "
+    "title_key";
 
 std::optional<std::string> OptionalText(const Statement& row, int column) {
     if (row.IsNull(column)) {
@@ -50,13 +55,24 @@ bool SameSource(const TrackRecord& a, const TrackRecord& b) {
            a.cdgBytes == b.cdgBytes;
 }
 
+// What the word index holds of a track: its folded artist, title and disc, and the words of
+// its song, title and artist for exact matches.
 std::string Words(const std::string& artistKey, const std::string& titleKey,
-                  const std::string& disc) {
+                  const std::string& discWords) {
     std::string words = artistKey;
-    for (const std::string& part : {titleKey, JoinWithArticleLast(FoldWords(disc))}) {
+    const auto add = [&words](const std::string& part) {
         if (!part.empty()) {
             words += words.empty() ? part : " " + part;
         }
+    };
+    add(titleKey);
+    add(discWords);
+    add(SongWord(SongId(artistKey, titleKey)));
+    if (!titleKey.empty()) {
+        add(TitleWord(titleKey));
+    }
+    if (!artistKey.empty()) {
+        add(ArtistWord(artistKey));
     }
     return words;
 }
@@ -82,7 +98,8 @@ Store::StoredTrack ReadStored(const Statement& row) {
     track.artist = row.Text(16);
     track.title = row.Text(17);
     track.songId = row.Integer(18);
-    track.words = Words(NameKey(track.artist), NameKey(track.title), track.record.disc);
+    track.words =
+        Words(row.Text(19), row.Text(20), JoinWithArticleLast(FoldWords(track.record.disc)));
     return track;
 }
 
@@ -106,15 +123,14 @@ Store::Store(Connection& connection)
       insertTrack_(db_.Prepare(
           "INSERT INTO tracks(file_id, member, audio, kind, name, parsed, disc, track_no, "
           "name_artist, name_title, tag_artist, tag_title, length_ms, cdg_size, cdg_crc, artist, "
-          "title, vendor, song_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-          "?)")),
+          "title, artist_key, title_key, vendor, song_id) "
+          "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
       updateTrack_(db_.Prepare(
           "UPDATE tracks SET audio = ?, kind = ?, name = ?, parsed = ?, disc = ?, track_no = ?, "
           "name_artist = ?, name_title = ?, tag_artist = ?, tag_title = ?, length_ms = ?, "
-          "cdg_size = ?, cdg_crc = ?, artist = ?, title = ?, vendor = ?, song_id = ? WHERE id = "
-          "?")),
+          "cdg_size = ?, cdg_crc = ?, artist = ?, title = ?, artist_key = ?, title_key = ?, "
+          "vendor = ?, song_id = ? WHERE id = ?")),
       deleteTrack_(db_.Prepare("DELETE FROM tracks WHERE id = ?")),
-      insertSong_(db_.Prepare("INSERT INTO songs(artist_key, title_key) VALUES(?, ?)")),
       unindex_(db_.Prepare("DELETE FROM search WHERE rowid = ?")),
       index_(db_.Prepare("INSERT INTO search(rowid, words) VALUES(?, ?)")) {}
 
@@ -145,7 +161,7 @@ std::int64_t Store::FolderId(std::int64_t rootId, const std::string& path,
     return db_.LastInsertId();
 }
 
-StoreChanges Store::Apply(const FolderUpdate& update) {
+StoreChanges Store::Apply(FolderUpdate& update) {
     StoreChanges changes;
     for (const std::string& folder : update.removedFolders) {
         changes += RemoveFolderTree(folder);
@@ -161,13 +177,13 @@ StoreChanges Store::Apply(const FolderUpdate& update) {
             RemoveFile(*fileId, changes);
         }
     }
-    for (const FileRecord& record : update.files) {
+    for (FileRecord& record : update.files) {
         ApplyFile(folderId, record, !update.newFolder, changes);
     }
     return changes;
 }
 
-void Store::ApplyFile(std::int64_t folderId, const FileRecord& record, bool lookUp,
+void Store::ApplyFile(std::int64_t folderId, FileRecord& record, bool lookUp,
                       StoreChanges& changes) {
     std::int64_t fileId = 0;
     bool fileChanged = true;
@@ -193,11 +209,11 @@ void Store::ApplyFile(std::int64_t folderId, const FileRecord& record, bool look
     } else {
         findFile_.Reset();
         insertFile_.Bind(1, folderId)
-            .Bind(2, record.name)
+            .BindStatic(2, record.name)
             .Bind(3, static_cast<std::int64_t>(record.size))
             .Bind(4, record.mtimeNs)
             .Bind(5, static_cast<std::int64_t>(record.fileClass))
-            .Bind(6, record.reason)
+            .BindStatic(6, record.reason)
             .Run();
         fileId = db_.LastInsertId();
     }
@@ -211,7 +227,7 @@ void Store::ApplyFile(std::int64_t folderId, const FileRecord& record, bool look
         tracksOfFile_.Reset();
     }
 
-    for (const TrackRecord& wanted : record.tracks) {
+    for (TrackRecord& wanted : record.tracks) {
         auto was = std::find_if(stored.begin(), stored.end(), [&](const StoredTrack& t) {
             return t.record.member == wanted.member;
         });
@@ -234,11 +250,11 @@ void Store::ApplyFile(std::int64_t folderId, const FileRecord& record, bool look
             if (fileChanged || wanted.crc || track.record.cdgBytes != wanted.cdgBytes) {
                 track.crc = wanted.crc ? std::optional<std::int64_t>(*wanted.crc) : std::nullopt;
             }
-            track.record = wanted;
+            track.record = std::move(wanted);
             ++changes.tracksChanged;
         } else {
             track.fileId = fileId;
-            track.record = wanted;
+            track.record = std::move(wanted);
             track.crc = wanted.crc ? std::optional<std::int64_t>(*wanted.crc) : std::nullopt;
             ++changes.tracksAdded;
         }
@@ -255,42 +271,47 @@ void Store::Derive(StoredTrack& track) {
     const std::string artist = !r.artist.empty() ? r.artist : track.tagArtist.value_or("");
     const std::string title =
         r.parsed || !track.tagTitle || track.tagTitle->empty() ? r.title : *track.tagTitle;
-    const std::string artistKey = NameKey(artist);
-    const std::string titleKey = NameKey(title);
-    const std::string words = Words(artistKey, titleKey, r.disc);
+    // The keys the workers folded serve unless tags changed the names.
+    const std::string artistKey = r.folded && artist == r.artist ? r.artistKey : NameKey(artist);
+    const std::string titleKey = r.folded && title == r.title ? r.titleKey : NameKey(title);
+    const std::string words =
+        Words(artistKey, titleKey, r.folded ? r.discWords : JoinWithArticleLast(FoldWords(r.disc)));
     const std::int64_t songId = SongId(artistKey, titleKey);
+    const std::string vendor = VendorOf(r.disc);
     Statement& write = track.id == 0 ? insertTrack_ : updateTrack_;
     // The insert starts with the file and member; the update ends with the id.
     int at = 1;
     const auto next = [&at] { return at++; };
     if (track.id == 0) {
         write.Bind(next(), track.fileId);
-        write.Bind(next(), r.member);
+        write.BindStatic(next(), r.member);
     }
-    write.Bind(next(), r.audio);
+    write.BindStatic(next(), r.audio);
     write.Bind(next(), static_cast<std::int64_t>(r.kind));
-    write.Bind(next(), r.name);
+    write.BindStatic(next(), r.name);
     write.Bind(next(), static_cast<std::int64_t>(r.parsed ? 1 : 0));
-    write.Bind(next(), r.disc);
+    write.BindStatic(next(), r.disc);
     write.Bind(next(), static_cast<std::int64_t>(r.trackNumber));
-    write.Bind(next(), r.artist);
-    write.Bind(next(), r.title);
+    write.BindStatic(next(), r.artist);
+    write.BindStatic(next(), r.title);
     if (track.tagArtist) {
-        write.Bind(next(), *track.tagArtist);
+        write.BindStatic(next(), *track.tagArtist);
     } else {
         write.BindNull(next());
     }
     if (track.tagTitle) {
-        write.Bind(next(), *track.tagTitle);
+        write.BindStatic(next(), *track.tagTitle);
     } else {
         write.BindNull(next());
     }
     write.Bind(next(), r.lengthMs);
     write.Bind(next(), static_cast<std::int64_t>(r.cdgBytes));
     write.Bind(next(), track.crc);
-    write.Bind(next(), artist);
-    write.Bind(next(), title);
-    write.Bind(next(), VendorOf(r.disc));
+    write.BindStatic(next(), artist);
+    write.BindStatic(next(), title);
+    write.BindStatic(next(), artistKey);
+    write.BindStatic(next(), titleKey);
+    write.BindStatic(next(), vendor);
     write.Bind(next(), songId);
     if (track.id != 0) {
         write.Bind(next(), track.id);
@@ -313,26 +334,7 @@ void Store::Derive(StoredTrack& track) {
 }
 
 void Store::Index(std::int64_t trackId, const std::string& words) {
-    index_.Bind(1, trackId).Bind(2, words).Run();
-}
-
-std::int64_t Store::SongId(const std::string& artistKey, const std::string& titleKey) {
-    // Every song, in memory from the first one asked for: a scan that adds tracks asks for
-    // each track's song, and a lookup in the table costs as much as the track's own insert.
-    if (!songsLoaded_) {
-        Statement all = db_.Prepare("SELECT id, artist_key, title_key FROM songs");
-        while (all.Step()) {
-            songs_.emplace(std::string(all.TextView(1)) + '\n' + std::string(all.TextView(2)),
-                           all.Integer(0));
-        }
-        songsLoaded_ = true;
-    }
-    const auto [at, added] = songs_.try_emplace(artistKey + '\n' + titleKey, 0);
-    if (added) {
-        insertSong_.Bind(1, artistKey).Bind(2, titleKey).Run();
-        at->second = db_.LastInsertId();
-    }
-    return at->second;
+    index_.Bind(1, trackId).BindStatic(2, words).Run();
 }
 
 void Store::RemoveTrack(std::int64_t trackId) {
@@ -387,17 +389,48 @@ std::vector<FingerprintJob> Store::FingerprintJobs() {
     // slip in one of them is still found). At a library's size nearly every length of song
     // occurs more than once, so the size alone would have most loose files read whole, and
     // reading a .cdg is a thousand times the work of everything else the scan does with it.
-    Statement query = db_.Prepare(
-        "SELECT t.id, d.path || '/' || f.name, t.kind FROM tracks t "
-        "JOIN files f ON f.id = t.file_id JOIN folders d ON d.id = f.folder_id "
-        "JOIN songs s ON s.id = t.song_id "
-        "WHERE t.cdg_crc IS NULL AND t.kind IN (2, 3) AND EXISTS ("
-        "SELECT 1 FROM tracks u JOIN songs v ON v.id = u.song_id "
-        "WHERE u.cdg_size = t.cdg_size AND u.id <> t.id AND (u.cdg_crc IS NULL OR u.cdg_crc >= 0) "
-        "AND (v.title_key = s.title_key OR v.artist_key = s.artist_key))");
+    // The tracks are grouped here, by size, rather than through an index every scan would
+    // have to keep up.
+    struct Print {
+        std::int64_t id;
+        bool wanted;    // loose or .bin, not summed yet
+        bool readable;  // not marked as unreadable
+        std::size_t artist;
+        std::size_t title;
+    };
+    std::unordered_map<std::int64_t, std::vector<Print>> bySize;
+    Statement rows =
+        db_.Prepare("SELECT id, cdg_size, cdg_crc, kind, artist_key, title_key FROM tracks");
+    const std::hash<std::string_view> hash;
+    while (rows.Step()) {
+        const bool summed = !rows.IsNull(2);
+        bySize[rows.Integer(1)].push_back(
+            {rows.Integer(0), !summed && rows.Integer(3) != static_cast<int>(TrackKind::Zip),
+             !summed || rows.Integer(2) >= 0, hash(rows.TextView(4)), hash(rows.TextView(5))});
+    }
+    std::vector<std::int64_t> wanted;
+    for (const auto& [size, prints] : bySize) {
+        for (const Print& print : prints) {
+            const bool twin =
+                print.wanted && std::any_of(prints.begin(), prints.end(), [&](const Print& other) {
+                    return other.id != print.id && other.readable &&
+                           (other.title == print.title || other.artist == print.artist);
+                });
+            if (twin) {
+                wanted.push_back(print.id);
+            }
+        }
+    }
+    Statement path = db_.Prepare(
+        "SELECT d.path || '/' || f.name, t.kind FROM tracks t JOIN files f ON f.id = t.file_id "
+        "JOIN folders d ON d.id = f.folder_id WHERE t.id = ?");
     std::vector<FingerprintJob> jobs;
-    while (query.Step()) {
-        jobs.push_back({query.Integer(0), query.Text(1), static_cast<TrackKind>(query.Integer(2))});
+    for (const std::int64_t id : wanted) {
+        path.Bind(1, id);
+        if (path.Step()) {
+            jobs.push_back({id, path.Text(0), static_cast<TrackKind>(path.Integer(1))});
+        }
+        path.Reset();
     }
     return jobs;
 }
@@ -475,6 +508,19 @@ StoreChanges Store::RenameRoot(std::int64_t rootId, const NamePattern& pattern) 
     return changes;
 }
 
+void Store::MarkUnfinished(bool unfinished) {
+    if (unfinished) {
+        db_.Execute("INSERT OR REPLACE INTO settings(key, value) VALUES('unfinished', '1')");
+    } else {
+        db_.Execute("DELETE FROM settings WHERE key = 'unfinished'");
+    }
+}
+
+bool Store::Unfinished() {
+    return db_.QueryInteger("SELECT count(*) FROM settings WHERE key = 'unfinished'").value_or(0) >
+           0;
+}
+
 void Store::RebuildVocabulary() {
     db_.Execute(
         "CREATE VIRTUAL TABLE IF NOT EXISTS temp.store_vocabulary "
@@ -482,13 +528,8 @@ void Store::RebuildVocabulary() {
     db_.Execute(
         "INSERT INTO settings(key, value) SELECT 'vocabulary', coalesce(group_concat(term, "
         "char(10)), '') FROM temp.store_vocabulary WHERE length(term) >= 4 "
+        "AND substr(term, 1, 1) <> '_' "
         "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-}
-
-void Store::PruneSongs() {
-    db_.Execute("DELETE FROM songs WHERE id NOT IN (SELECT song_id FROM tracks)");
-    songs_.clear();
-    songsLoaded_ = false;
 }
 
 }  // namespace library

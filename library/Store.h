@@ -1,13 +1,11 @@
 #pragma once
 // The writing side of the library: the scanner's one writer thread turns folder updates
-// into rows, keeps each track's song and its entry in the word index, and fills in
-// checksums and tags found later. Track and song ids stay as they are while what they
-// stand for is unchanged.
+// into rows, keeps each track's entry in the word index, and fills in checksums and tags
+// found later. A track's id stays as it is while its file and member stay.
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "library/NamePattern.h"
@@ -43,16 +41,21 @@ class Store {
 public:
     explicit Store(Connection& connection);
 
-    StoreChanges Apply(const FolderUpdate& update);
+    // Takes the update's records over.
+    StoreChanges Apply(FolderUpdate& update);
     // Removes a folder and every folder below it, with their files and tracks.
     StoreChanges RemoveFolderTree(const std::string& path);
+
+    // Tracks changed since the checksums and tags were last looked for: set in the batch of
+    // the first change, cleared when a scan has looked for them all, so a rescan that found
+    // nothing changed skips that work, and one cut short leaves it for the next.
+    void MarkUnfinished(bool unfinished);
+    bool Unfinished();
 
     std::vector<FingerprintJob> FingerprintJobs();
     void SetFingerprint(std::int64_t trackId, std::optional<std::uint32_t> crc);
     std::vector<TagJob> TagJobs();
     StoreChanges SetTags(std::int64_t trackId, const std::string& artist, const std::string& title);
-    // Songs no track belongs to any more.
-    void PruneSongs();
     // Keeps the list of the index's words of four letters or more, for typos (the index's
     // own list is slow to read): after changes to tracks.
     void RebuildVocabulary();
@@ -67,22 +70,17 @@ private:
     std::int64_t FolderId(std::int64_t rootId, const std::string& path,
                           const std::optional<std::string>& problem);
     // `lookUp` false: the file is known to be new (its folder was not in the library).
-    void ApplyFile(std::int64_t folderId, const FileRecord& record, bool lookUp,
-                   StoreChanges& changes);
+    void ApplyFile(std::int64_t folderId, FileRecord& record, bool lookUp, StoreChanges& changes);
     void RemoveFile(std::int64_t fileId, StoreChanges& changes);
     void RemoveTrack(std::int64_t trackId);
     // Writes a track's shown names, song and words after its name or tags changed.
     void Derive(StoredTrack& track);
-    std::int64_t SongId(const std::string& artistKey, const std::string& titleKey);
     void Index(std::int64_t trackId, const std::string& words);
 
     Connection& db_;
     Statement findFolder_, insertFolder_, setFolderProblem_;
     Statement findFile_, insertFile_, updateFile_, deleteFile_, fileIdByName_;
     Statement tracksOfFile_, insertTrack_, updateTrack_, deleteTrack_;
-    Statement insertSong_;
-    std::unordered_map<std::string, std::int64_t> songs_;  // "artist key\ntitle key"
-    bool songsLoaded_ = false;
     Statement unindex_, index_;
 };
 

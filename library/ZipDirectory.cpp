@@ -23,8 +23,9 @@ constexpr std::size_t Zip64LocatorBytes = 20;
 constexpr std::size_t EntryBytes = 46;
 constexpr std::size_t LocalBytes = 30;
 constexpr std::size_t MaxCommentBytes = 65535;
-// The first read: the end record and, in a zip of a few members, the directory too.
-constexpr std::size_t FirstReadBytes = 4096;
+// The first read: the end record and, in a zip of a few members, the directory too (two
+// members with names of a hundred letters take 314 bytes).
+constexpr std::size_t FirstReadBytes = 1024;
 
 // A buffer whose bytes are not set before they are read into.
 class Bytes {
