@@ -209,6 +209,8 @@ StoreChanges Library::SetPattern(const std::string& folder, const std::string& p
         .Bind(2, root.id)
         .Run();
     const StoreChanges changes = store.RenameRoot(root.id, parsed);
+    // Names that no longer fit want tags, and new names may make new copies to sum.
+    store.MarkUnfinished(true);
     store.RebuildVocabulary();
     transaction.Commit();
     if (changes.Any()) {

@@ -174,14 +174,20 @@ void ScanRun::LoadKnown(RootState& state, const std::string& folder) {
         "LEFT JOIN files f ON f.folder_id = d.id "
         "WHERE d.path = ?1 OR (d.path > ?1 || '/' AND d.path < ?1 || '0')");
     query.Bind(1, folder);
+    // The rows come folder by folder: one lookup for each folder, not for each file.
+    KnownFolder* known = nullptr;
+    std::string current;
     while (query.Step()) {
-        KnownFolder& known = state.known[std::string(query.TextView(0))];
+        if (known == nullptr || query.TextView(0) != current) {
+            current = query.TextView(0);
+            known = &state.known[current];
+        }
         if (!query.IsNull(1)) {
-            known.problem = query.Text(1);
+            known->problem = query.Text(1);
         }
         if (!query.IsNull(2)) {
-            known.files.push_back({query.Text(2), static_cast<std::uint64_t>(query.Integer(3)),
-                                   query.Integer(4), query.Text(5)});
+            known->files.push_back({query.Text(2), static_cast<std::uint64_t>(query.Integer(3)),
+                                    query.Integer(4), query.Text(5)});
         }
     }
     for (auto& [path, known] : state.known) {
@@ -458,11 +464,16 @@ ScanSummary ScanRun::Finish(const std::vector<ScanTarget>& targets) {
             }
             mark.Bind(3, target.root.id).Run();
         }
+        // Counted without joins when the scan took in every root.
+        const bool everyRoot =
+            db.QueryInteger("SELECT count(*) FROM roots WHERE id NOT IN (" + ids + ")")
+                .value_or(0) == 0;
         const std::string tracks =
-            "SELECT count(*), coalesce(sum(t.parsed = 0), 0) FROM tracks t "
-            "JOIN files f ON f.id = t.file_id JOIN folders d ON d.id = f.folder_id "
-            "WHERE d.root_id IN (" +
-            ids + ")";
+            everyRoot ? std::string("SELECT count(*), coalesce(sum(parsed = 0), 0) FROM tracks")
+                      : "SELECT count(*), coalesce(sum(t.parsed = 0), 0) FROM tracks t "
+                        "JOIN files f ON f.id = t.file_id JOIN folders d ON d.id = f.folder_id "
+                        "WHERE d.root_id IN (" +
+                            ids + ")";
         Statement counted = db.Prepare(tracks);
         if (counted.Step()) {
             summary.tracks = counted.Integer(0);
