@@ -2,8 +2,10 @@
 // Search as the user types: every word a prefix, in any order; case, accents and a leading
 // article folded; one typo forgiven in a word of five letters or more. Exact artist or title
 // matches come first, then tracks holding every word whole, then those where only the word
-// being typed is a prefix, then prefixes throughout, then typos. Within each, songs by artist
-// and title, the versions of a song together in the library's vendor order.
+// being typed is a prefix, then prefixes throughout, and when all that found almost nothing,
+// typos. Within each, songs by artist and title, the versions of a song together in the
+// library's vendor order. Past the limit, a group is cut in the index's own order, which costs
+// nothing to follow: a one-letter word matches most of a library.
 
 #include <cstdint>
 #include <memory>
