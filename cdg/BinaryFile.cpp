@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
@@ -212,6 +213,17 @@ bool IsExistingFile(const std::filesystem::path& path) {
 
 void CheckInputFile(const std::filesystem::path& path) {
     BinaryFile::OpenRead(path).Close();
+}
+
+std::string MessageWithPath(const FileError& error) {
+    if (error.Path().empty()) {
+        return error.what();
+    }
+    return std::string(error.what()) + "\n" + error.Path().string();
+}
+
+void IgnoreFileSizeSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace cdg

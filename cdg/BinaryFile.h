@@ -100,6 +100,14 @@ bool IsExistingFile(const std::filesystem::path& path);
 // The text of a refused input that is not a regular file (a folder, FIFO, device or socket).
 inline constexpr const char* NotRegularFileMessage = "Not a regular file";
 
+// A file error as a message box shows it: the text, then the file on a line of its own.
+std::string MessageWithPath(const FileError& error);
+
+// A write past the limit on file sizes (ulimit -f) then fails with EFBIG, "File too large",
+// and is reported like a full disk, instead of the signal ending the program without a
+// word. Every program that writes files calls this first.
+void IgnoreFileSizeSignal();
+
 // Throws FileError unless the path is a regular file this user can read: the system's
 // reason ("No such file or directory", "Permission denied") or NotRegularFileMessage.
 // Never blocks, even on a FIFO.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cdg/LeftoverFiles.h"
+
 namespace cdg {
 namespace {
 
@@ -30,12 +32,6 @@ std::filesystem::path ResolvedTarget(const std::filesystem::path& path) {
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
     const std::filesystem::path folder = target.parent_path();
     return folder.empty() ? std::filesystem::path(".") : folder;
-}
-
-// A name beside the target that no other file has; the caller creates it exclusively.
-std::filesystem::path TemporaryName(const std::filesystem::path& target, int attempt) {
-    return FolderOf(target) / ("." + target.filename().string() + ".tmp-" +
-                               std::to_string(::getpid()) + "-" + std::to_string(attempt));
 }
 
 // Copies the whole of `from` into `to`, which is empty.
@@ -85,6 +81,7 @@ void CopyBytes(int from, int to, const std::filesystem::path& target) {
 
 ReplacingFile::ReplacingFile(const std::filesystem::path& target, Start start)
     : target_(ResolvedTarget(target)) {
+    TidyAfterKilledWriters(target_);
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
@@ -144,10 +141,14 @@ ReplacingFile::~ReplacingFile() {
 }
 
 void ReplacingFile::Prepare() {
-    if (prepared_) {
-        return;
+    if (!prepared_) {
+        file_->Sync();
+        prepared_ = true;
     }
-    file_->Sync();
+}
+
+void ReplacingFile::Name() {
+    // Named only now, just before the rename: a kill until here leaves nothing behind.
     if (temporary_.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(file_->Descriptor());
         for (int attempt = 0; temporary_.empty(); ++attempt) {
@@ -159,8 +160,9 @@ void ReplacingFile::Prepare() {
             }
         }
     }
-    file_->Close();
-    prepared_ = true;
+    if (file_->Descriptor() >= 0) {
+        file_->Close();
+    }
 }
 
 void ReplacingFile::Rename() {
@@ -181,6 +183,7 @@ void ReplacingFile::Rename() {
 void ReplacingFile::Commit() {
     try {
         Prepare();
+        Name();
         Rename();
     } catch (...) {
         Discard();
@@ -189,9 +192,18 @@ void ReplacingFile::Commit() {
 }
 
 void ReplacingFile::CommitAll(std::span<ReplacingFile* const> files) {
+    if (files.size() == 1) {
+        files.front()->Commit();
+        return;
+    }
+    std::vector<CommitRecord::Entry> entries;
     try {
         for (ReplacingFile* file : files) {
             file->Prepare();
+        }
+        for (ReplacingFile* file : files) {
+            file->Name();
+            entries.push_back({file->target_, file->temporary_});
         }
     } catch (...) {
         for (ReplacingFile* file : files) {
@@ -199,9 +211,36 @@ void ReplacingFile::CommitAll(std::span<ReplacingFile* const> files) {
         }
         throw;
     }
-    // Only renames are left, which fail only when the folder itself changed meanwhile.
-    for (ReplacingFile* file : files) {
-        file->Commit();
+    // From here the files take their places together: the record beside each target lets
+    // the next writer finish the renames if this process is killed between them.
+    std::optional<CommitRecord> record;
+    try {
+        record.emplace(entries);
+    } catch (...) {
+        for (ReplacingFile* file : files) {
+            file->Discard();
+        }
+        throw;
+    }
+    std::size_t renamed = 0;
+    try {
+        for (; renamed < files.size(); ++renamed) {
+            files[renamed]->Rename();
+        }
+    } catch (...) {
+        if (renamed == 0) {
+            for (ReplacingFile* file : files) {
+                file->Discard();
+            }
+        } else {
+            // Half of the files are in place: the rest stay named for the next writer.
+            record->Keep();
+            for (ReplacingFile* file : files) {
+                file->temporary_.clear();
+                file->committed_ = true;
+            }
+        }
+        throw;
     }
 }
 

@@ -81,11 +81,15 @@ void WavSource::ReadNext(std::span<std::uint8_t> out) {
 
 WavSource WavFileCheck(const std::filesystem::path& path) {
     if (!IsExistingFile(path)) {
-        throw FileError(std::string(WavMissingMessage));
+        throw FileError(std::string(WavMissingMessage), 0, path);
     }
     BinaryFile file = BinaryFile::OpenRead(path);
-    const WavAudioSpan audio = LocateWavAudio(file);
-    return WavSource(std::move(file), audio);
+    try {
+        const WavAudioSpan audio = LocateWavAudio(file);
+        return WavSource(std::move(file), audio);
+    } catch (const FileError& error) {
+        throw FileError(error.what(), error.Code(), path);
+    }
 }
 
 std::array<std::uint8_t, WavHeaderBytes> MakeWavHeader(std::uint64_t fileLength) {

@@ -48,7 +48,8 @@ private:
 };
 
 // Opens and checks a WAV file. Throws FileError with WavMissingMessage when the path is
-// not an existing file, with WavFormatMessage when the file is not acceptable.
+// not an existing file, with WavFormatMessage when the file is not acceptable; the error
+// carries the path.
 WavSource WavFileCheck(const std::filesystem::path& path);
 
 // The 44-byte PCM header for a finished file of fileLength bytes.

@@ -1,5 +1,8 @@
 #include "common/FileIO.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -49,6 +52,12 @@ QString FromUtf16(const QByteArray& bytes, bool bigEndian) {
     return text;
 }
 
+// The system's text for a failure with an error number, else the refusal's own text ("Not a
+// regular file"), never the text of error number 0.
+QString ErrorText(const cdg::FileError& error) {
+    return error.Code() != 0 ? SystemErrorText(error.Code()) : QString::fromStdString(error.what());
+}
+
 }  // namespace
 
 clsFileIO::clsFileIO() = default;
@@ -87,6 +96,30 @@ QString clsFileIO::FileRead(const QString& fileName, bool fixLineEnds) {
         throw FileIOError(error.Number(), "FileRead", error.what());
     }
     return fixLineEnds ? FixLineEndsOf(text) : text;
+}
+
+TextFile clsFileIO::ReadTextFile(const QString& fileName) {
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        return {{}, QString::fromLocal8Bit(std::strerror(errno))};
+    }
+    if (S_ISDIR(info.st_mode))
+        return {{}, QString::fromLocal8Bit(std::strerror(EISDIR))};
+    if (!S_ISREG(info.st_mode))
+        return {{}, QString::fromLatin1(cdg::NotRegularFileMessage)};
+    if (info.st_size > MaxTextFileBytes)
+        return {{}, QStringLiteral("Larger than %1 MiB").arg(MaxTextFileBytes >> 20)};
+    if (::access(name.constData(), R_OK) != 0)
+        return {{}, QString::fromLocal8Bit(std::strerror(errno))};
+    try {
+        return {FileRead(fileName, false), {}};
+    } catch (const FileIOError&) {
+        // The one text that cannot be decoded at all.
+        return {{}, QStringLiteral("UTF-16 text of an odd number of bytes")};
+    }
 }
 
 bool clsFileIO::Kill(const QString& fileName) {
@@ -176,7 +209,7 @@ QString clsFileIO::WriteOpen(const QString& fileName, TextEncoding encoding) {
         writer_ = std::make_unique<cdg::ReplacingFile>(QFile::encodeName(fileName).toStdString());
     } catch (const cdg::FileError& error) {
         handle_ = -1;
-        return SystemErrorText(error.Code());
+        return ErrorText(error);
     }
     encoding_ = encoding;
     handle_ = 1;
@@ -207,8 +240,9 @@ QString clsFileIO::WriteClose() {
                 writer_->Commit();
         } catch (const cdg::FileError& failure) {
             writeError_ = failure.Code();
+            error = ErrorText(failure);
         }
-        if (writeError_ != 0)
+        if (writeError_ != 0 && error.isEmpty())
             error = SystemErrorText(writeError_);
     }
     writer_.reset();

@@ -31,6 +31,13 @@ private:
 
 enum class TextEncoding { SingleByte = 0, Utf8 = 2 };
 
+// A text file as a caller that must not mistake a damaged file for an empty one reads it:
+// the text, or why a file that is there could not be read.
+struct TextFile {
+    QString text;
+    QString problem;  // empty: read, or missing
+};
+
 class clsFileIO {
 public:
     clsFileIO();
@@ -42,6 +49,10 @@ public:
     // file of zero bytes. With `fixLineEnds`, a text without any CR LF has its lone LFs (or,
     // failing those, its lone CRs) turned into CR LF.
     static QString FileRead(const QString& fileName, bool fixLineEnds);
+    // As FileRead, but a file that exists and cannot be read says why: it is not a regular
+    // file, it may not be read, it is larger than a text file can be, or its encoding
+    // cannot be decoded. Only a missing file or one of zero bytes reads as the empty text.
+    static TextFile ReadTextFile(const QString& fileName);
     static bool Kill(const QString& fileName);
 
     // True when the bytes survive a UTF-8 round trip unchanged in length.

@@ -1,9 +1,13 @@
 #include "common/SharedProfile.h"
 
+#include <QSet>
 #include <QStringList>
+#include <cstdio>
+#include <mutex>
 #include <optional>
 
 #include "common/FileIO.h"
+#include "common/SettingsFile.h"
 #include "common/SettingsPaths.h"
 
 namespace common {
@@ -12,19 +16,48 @@ namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
 
-QStringList ReadLines() {
-    QString text;
-    try {
-        text = clsFileIO::FileRead(SharedProfilePath(), true);
-    } catch (const FileIOError&) {
-        return {};
+std::mutex profileMutex;
+ProfileWarningSink profileWarning;
+// Files that could not be read nor moved aside: never written over while this program runs.
+QSet<QString> keptAsTheyAre;
+
+void Warn(const QString& text) {
+    ProfileWarningSink sink;
+    {
+        const std::lock_guard lock(profileMutex);
+        sink = profileWarning;
     }
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(LineEnd);
-    if (lines.last().isEmpty())
-        lines.removeLast();  // the piece after the last line end
-    return lines;
+    const QString title = QString::fromLatin1(CannotReadSettingsTitle);
+    if (sink)
+        sink(title, text);  // a message box: no lock is held while it waits
+    else
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+}
+
+// The file's lines; none for a missing or empty file. A file that is there but cannot be
+// read is moved aside, once, and then reads as missing; nullopt when it could not be moved,
+// and the file must not be written.
+std::optional<QStringList> ReadLines() {
+    const QString path = SharedProfilePath();
+    SettingsRead read = ReadSettingsFile(path);
+    if (!read.problem.isEmpty()) {
+        SetAside aside;
+        {
+            const std::lock_guard lock(profileMutex);
+            if (keptAsTheyAre.contains(path))
+                return std::nullopt;  // told already
+            aside = SetAsideUnreadable(path, read.problem);
+            if (!aside.moved)
+                keptAsTheyAre.insert(path);
+        }
+        Warn(aside.notice);
+        if (!aside.moved)
+            return std::nullopt;
+        return QStringList();
+    }
+    if (!read.lines.isEmpty() && read.lines.last().isEmpty())
+        read.lines.removeLast();  // the piece after the last line end
+    return read.lines;
 }
 
 // The section's name when `line` starts a section.
@@ -71,12 +104,17 @@ std::optional<std::pair<qsizetype, qsizetype>> FindSection(const QStringList& li
 
 }  // namespace
 
+void SetProfileWarningSink(ProfileWarningSink sink) {
+    const std::lock_guard lock(profileMutex);
+    profileWarning = std::move(sink);
+}
+
 QString SharedProfilePath() {
     return SettingsFolder() + QStringLiteral("gs.ini");
 }
 
 QString GetProfileValue(const QString& section, const QString& key, const QString& fallback) {
-    const QStringList lines = ReadLines();
+    const QStringList lines = ReadLines().value_or(QStringList());
     if (const auto range = FindSection(lines, section)) {
         for (qsizetype i = range->first; i < range->second; ++i) {
             if (IsKeyLine(lines[i], key))
@@ -87,7 +125,17 @@ QString GetProfileValue(const QString& section, const QString& key, const QStrin
 }
 
 bool PutProfileValue(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = ReadLines();
+    // A line end inside would make lines of its own: a path chosen in a dialog could add
+    // sections and keys.
+    const auto breaksLine = [](const QString& text) {
+        return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+    };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value))
+        return false;
+    const std::optional<QStringList> read = ReadLines();
+    if (!read)
+        return false;
+    QStringList lines = *read;
     const QString newLine = key.trimmed() + QLatin1Char('=') + value;
     if (const auto range = FindSection(lines, section)) {
         qsizetype insertAt = range->first;

@@ -14,9 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool ready = [] {
         ::setenv("APPDATA", fuzzing::FuzzFolder().c_str(), 1);
         std::filesystem::create_directories(fuzzing::FuzzFolder() / "Glowsmith");
+        common::SetProfileWarningSink([](const QString&, const QString&) {});
         return true;
     }();
     (void)ready;
+    // Files that could not be read are moved aside, not lost; one input's are not kept.
+    for (const auto& entry :
+         std::filesystem::directory_iterator(fuzzing::FuzzFolder() / "Glowsmith")) {
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos) {
+            std::filesystem::remove(entry.path());
+        }
+    }
     fuzzing::FuzzFile("Glowsmith/data_fuzz.ini", data, size);
     fuzzing::FuzzFile("Glowsmith/gs.ini", data, size);
 
@@ -38,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return entries;
     };
-    shell::clsINI store;
+    shell::clsINI store([](const QString&, const QString&) {});
     store.LoadSettings("fuzz");
     store.SaveSettings();
     shell::clsINI again;

@@ -23,6 +23,7 @@ public:
     std::string DeviceName(int) override { return {}; }
     bool Initialise() override { return false; }
     void SelectDevice(int) override {}
+    std::string DeviceInUse() override { return {}; }
     int FileDuration(const std::string&) override { return 0; }
     int MemoryDuration(const audio::SoundBytes& bytes) override {
         return bytes ? static_cast<int>(bytes->Size() % 100000) : 0;

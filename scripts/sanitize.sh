@@ -18,6 +18,7 @@ export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/tests/sanitize/lsan.supp
 APPDATA=$(mktemp -d)
 corpus=$(mktemp -d)
 export APPDATA
@@ -29,7 +30,8 @@ ctest --test-dir "$build" --output-on-failure --timeout 600 --parallel "$(nproc)
 # small valid file of every other kind a user opens.
 targets=(fuzz_decoder fuzz_wav_reader fuzz_sound_decoder fuzz_track_loader fuzz_show_file
   fuzz_sequence_file fuzz_track_data fuzz_palette_file fuzz_effect_file fuzz_hand_over
-  fuzz_settings fuzz_zip_directory fuzz_name_pattern)
+  fuzz_settings fuzz_lyrics_lrc fuzz_lyrics_ass fuzz_lyrics_ultrastar fuzz_lyrics_plaintext
+  fuzz_zip_directory fuzz_name_pattern)
 for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
 head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
 head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
@@ -61,6 +63,17 @@ printf 'SendCommand 0043003A005C0061' >"$corpus/fuzz_hand_over/request"
 printf 'PlayerPath\t/usr/bin/gsplayer\r\nzoom\t2\r\n[Classic]\r\nshowFile=a.shw\r\n' \
   >"$corpus/fuzz_settings/utf8"
 printf '\377\376k\000\t\000v\000\r\000\n\000' >"$corpus/fuzz_settings/utf16"
+printf '[ti:Seed]\n[offset:+100]\n[00:01.00]<00:01.00>Hel<00:01.50>lo <00:02.00>world<00:02.40>%b\n\n%b\n' \
+  '<00:02.50>!<00:03.00>' '[00:04.00][00:09.00]P2: La la\n[00:05.00]' >"$corpus/fuzz_lyrics_lrc/seed"
+{
+  printf '[Script Info]\nTitle: Seed\n[Events]\nFormat: Layer, Start, End, Style, Name, '
+  printf 'MarginL, MarginR, MarginV, Effect, Text\n'
+  printf 'Dialogue: 0,0:00:01.00,0:00:03.00,P2,,0,0,0,,{\\k50}Hel{\\kf50}lo {\\ko100}world\\Nnext\n'
+  printf 'Comment: 0,0:00:04.00,0:00:05.00,Default,,0,0,0,karaoke,{\\k20}{\\K30}a\\hb\n'
+} >"$corpus/fuzz_lyrics_ass/seed"
+printf '#TITLE:Seed\n#BPM:300,5\n#GAP:1000\n#RELATIVE:yes\nP1\n: 0 4 60 Hel\n: 4 4 60 lo \n%b\n' \
+  '* 8 4 62 world\n: 12 4 62 ~\n- 20 20\nP2\nF 24 2 0 Next\nE' >"$corpus/fuzz_lyrics_ultrastar/seed"
+printf 'Hel/lo world\n\nP2: Sec/ond line/\n' >"$corpus/fuzz_lyrics_plaintext/seed"
 # A zip of a .cdg and its audio, one in zip64 form, and one whose name is in an 8-bit code page.
 cp "$corpus/fuzz_track_loader/song.zip" "$corpus/fuzz_zip_directory/song.zip"
 (cd "$corpus" && head -c 480 "$build/demo/demo.cdg" >fuzz_zip_directory/a.cdg &&
@@ -75,7 +88,9 @@ printf '{ignore}_{title} [{artist}]\n01_Waterloo [Abba] [live]' >"$corpus/fuzz_n
 declare -A fuzz_runs=([fuzz_decoder]=20000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000
   [fuzz_track_loader]=20000 [fuzz_show_file]=50000 [fuzz_sequence_file]=100000 [fuzz_track_data]=50000
   [fuzz_palette_file]=200000 [fuzz_effect_file]=50000 [fuzz_hand_over]=300000
-  [fuzz_settings]=30000 [fuzz_zip_directory]=300000 [fuzz_name_pattern]=100000)
+  [fuzz_settings]=30000 [fuzz_lyrics_lrc]=100000 [fuzz_lyrics_ass]=100000
+  [fuzz_lyrics_ultrastar]=100000 [fuzz_lyrics_plaintext]=100000 [fuzz_zip_directory]=300000
+  [fuzz_name_pattern]=100000)
 for target in "${targets[@]}"; do
   if [[ -n $fuzz_seconds ]]; then
     limit=(-max_total_time="$fuzz_seconds")

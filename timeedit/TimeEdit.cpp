@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -24,12 +25,15 @@ struct FieldShape {
     // Packs in one unit of the field, and the count its number wraps at.
     int unit;
     int wrap;
+    // The small label under the field, and the unit in words for its tool tip.
+    const char* label;
+    const char* unitName;
 };
 
 constexpr FieldShape kFields[3] = {
-    {1, 20, 2, 18000, 100},
-    {25, 20, 2, 300, 60},
-    {49, 27, 3, 1, 300},
+    {1, 20, 2, 18000, 100, "min", "Minutes"},
+    {25, 20, 2, 300, 60, "s", "Seconds"},
+    {49, 27, 3, 1, 300, "packs", "Packs (300 a second)"},
 };
 constexpr int kColonLefts[2] = {21, 45};
 constexpr int kColonWidth = 4;
@@ -74,22 +78,23 @@ int ToInt(double value) {
 }  // namespace
 
 TimeEdit::TimeEdit(QWidget* parent) : QWidget(parent) {
-    setFixedSize(kWidth, kHeight);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(kWidth, kHeight);  // the strip of units shows the host's background
     setMouseTracking(true);
     const char* initial[3] = {"00", "00", "000"};
     for (int field = 0; field < 3; ++field) {
         auto* edit = new QLineEdit(QString::fromLatin1(initial[field]), this);
         edit->setFrame(false);
         edit->setAlignment(Qt::AlignCenter);
-        edit->setGeometry(kFields[field].x, 1, kFields[field].width, kHeight - 2);
+        edit->setGeometry(kFields[field].x, 1, kFields[field].width, kBoxHeight - 2);
         edit->setContextMenuPolicy(Qt::NoContextMenu);
         edit->setAcceptDrops(false);
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this, field] { Edited(field); });
         fields_[static_cast<std::size_t>(field)] = edit;
     }
     FitFont();
+    UpdateFieldTips();
     setFocusProxy(Field(Seconds));
     connect(&repeater_, &widgets::SpinRepeater::Step, this, [this] { Step(pressedKey_, shift_); });
 }
@@ -180,6 +185,47 @@ void TimeEdit::Validate(int field) {
     RaiseChange();
 }
 
+void TimeEdit::Edited(int field) {
+    QLineEdit* edit = Field(field);
+    const double number = std::trunc(FieldNumber(edit->text()));
+    if (number < kFields[field].wrap) {
+        return;
+    }
+    edit->setText(FieldText(field, static_cast<long long>(number) % kFields[field].wrap));
+}
+
+QString TimeEdit::UnitLabel(int field) {
+    return field >= 0 && field < 3 ? QString::fromLatin1(kFields[field].label) : QString();
+}
+
+QString TimeEdit::FieldToolTip(int field) const {
+    const QString unit = QString::fromLatin1(kFields[field].unitName);
+    return toolTip().isEmpty() ? unit : toolTip() + QLatin1Char('\n') + unit;
+}
+
+void TimeEdit::UpdateFieldTips() {
+    for (int field = 0; field < 3; ++field) {
+        Field(field)->setToolTip(FieldToolTip(field));
+    }
+}
+
+bool TimeEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTipChange) {
+        UpdateFieldTips();  // the host's tip, with each field's unit
+    } else if (event->type() == QEvent::ToolTip) {
+        // Over the strip of units or between the fields: the unit of the column there.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (int field = 0; field < 3; ++field) {
+            const FieldShape& shape = kFields[field];
+            if (help->pos().x() >= shape.x - 2 && help->pos().x() < shape.x + shape.width + 2) {
+                QToolTip::showText(help->globalPos(), FieldToolTip(field), this);
+                return true;
+            }
+        }
+    }
+    return QWidget::event(event);
+}
+
 int TimeEdit::FieldOf(QObject* object) const {
     for (int field = 0; field < 3; ++field) {
         if (fields_[static_cast<std::size_t>(field)] == object) {
@@ -192,6 +238,7 @@ int TimeEdit::FieldOf(QObject* object) const {
 void TimeEdit::FocusEntered(int field, Qt::FocusReason reason) {
     current_ = field;
     Field(field)->selectAll();
+    clickFocused_ = reason == Qt::MouseFocusReason ? field : -1;
     const bool tabbed =
         tabbingInside_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
     tabbingInside_ = false;
@@ -216,23 +263,27 @@ bool TimeEdit::FilterKey(int field, QKeyEvent* event) {
             current_ = field;
             Step(event->key(), event->modifiers());
             return true;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // Enter checks the field as leaving it does, so that what is shown is what a
+            // window's default action reads.
+            Validate(field);
+            Field(field)->selectAll();
+            return false;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
         case Qt::Key_Escape:
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
             return false;
         default:
             break;
     }
     const QString text = event->text();
     if (text.isEmpty()) {
-        return false;  // moving the caret, Delete
+        return false;  // moving the caret
     }
     const QChar c = text.at(0);
-    if (c == QChar(8)) {
-        return false;  // Backspace
-    }
     if (!c.isDigit() && c != QLatin1Char('.')) {
         return true;
     }
@@ -246,11 +297,15 @@ bool TimeEdit::eventFilter(QObject* watched, QEvent* event) {
     if (field < 0) {
         return QWidget::eventFilter(watched, event);
     }
+    if (ClickSelects(field, event)) {
+        return true;
+    }
     switch (event->type()) {
         case QEvent::FocusIn:
             FocusEntered(field, static_cast<QFocusEvent*>(event)->reason());
             return false;
         case QEvent::FocusOut: {
+            clickFocused_ = -1;
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
                 return false;
@@ -268,6 +323,34 @@ bool TimeEdit::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
             // No pasting of the selection with the middle button either.
             return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+        default:
+            return false;
+    }
+}
+
+bool TimeEdit::ClickSelects(int field, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            // The focus comes before the press that gave it: a press on the field that has
+            // just got it keeps the text selected instead of placing the caret.
+            holdingClick_ = clickFocused_ == field &&
+                            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            clickFocused_ = -1;
+            if (holdingClick_) {
+                Field(field)->selectAll();
+            }
+            return holdingClick_;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonDblClick:
+            return holdingClick_;
+        case QEvent::MouseButtonRelease: {
+            const bool held = holdingClick_;
+            holdingClick_ = false;
+            return held;
+        }
+        case QEvent::KeyPress:
+            clickFocused_ = -1;
+            return false;
         default:
             return false;
     }
@@ -293,6 +376,7 @@ void TimeEdit::Press(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers
         shift_ = shift;
         repeater_.Start();
         Field(current_)->setFocus(Qt::MouseFocusReason);
+        clickFocused_ = -1;  // the press was on a button, not on the field
     }
     update();
 }
@@ -334,14 +418,26 @@ void TimeEdit::paintEvent(QPaintEvent*) {
     using namespace widgets;
     QPainter painter(this);
     const QPalette& p = palette();
+    const QRect box(0, 0, kWidth, kBoxHeight);
     // The fields' own background, greyed with them while disabled.
-    painter.fillRect(rect(), p.brush(QPalette::Base));
-    PaintEdge(painter, rect(), EdgeStyle::SunkenOuter, p);
+    painter.fillRect(box, p.brush(QPalette::Base));
+    PaintEdge(painter, box, EdgeStyle::SunkenOuter, p);
     painter.setFont(font());
     painter.setPen(p.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     for (const int left : kColonLefts) {
-        painter.drawText(QRect(left, 1, kColonWidth, kHeight - 2), Qt::AlignCenter,
+        painter.drawText(QRect(left, 1, kColonWidth, kBoxHeight - 2), Qt::AlignCenter,
                          QStringLiteral(":"));
+    }
+    // Each field's unit, small, under it, on the host's own background.
+    QFont small = QApplication::font();
+    small.setBold(false);
+    small.setPixelSize(kHeight - kBoxHeight);
+    painter.setFont(small);
+    painter.setPen(
+        p.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    for (const FieldShape& shape : kFields) {
+        painter.drawText(QRect(shape.x - 2, kBoxHeight, shape.width + 4, kHeight - kBoxHeight),
+                         Qt::AlignHCenter | Qt::AlignBottom, QString::fromLatin1(shape.label));
     }
     const bool decreasing = pressedKey_ == Qt::Key_Down || pressedKey_ == Qt::Key_PageDown;
     const bool increasing = pressedKey_ == Qt::Key_Up || pressedKey_ == Qt::Key_PageUp;

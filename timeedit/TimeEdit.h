@@ -1,8 +1,8 @@
 #pragma once
 // The time control: a track time as minutes, seconds and packs (300 a second) in three small
-// fields with two step buttons, handed to its host as a whole number of packs. Hosts create
-// it by its class name and call it late-bound, so its interface is its invokable methods and
-// the Change signal.
+// fields with two step buttons, each field named by its unit underneath, handed to its host
+// as a whole number of packs. Hosts create it by its class name and call it late-bound, so
+// its interface is its invokable methods and the Change signal.
 
 #include <QLineEdit>
 #include <QPointer>
@@ -18,7 +18,9 @@ class TimeEdit : public QWidget {
 
 public:
     static constexpr int kWidth = 103;
-    static constexpr int kHeight = 19;
+    // The box of fields and buttons, and under it a strip naming each field's unit.
+    static constexpr int kBoxHeight = 19;
+    static constexpr int kHeight = 28;
     // 99:59:299, the largest time the two-digit minutes field shows.
     static constexpr int kMaxPacks = 1799999;
     enum Fields { Minutes = 0, Seconds = 1, Packs = 2 };
@@ -40,6 +42,10 @@ public:
     // For tests and in-process use.
     QLineEdit* Field(int field) const { return fields_[static_cast<std::size_t>(field)]; }
     int CurrentField() const { return current_; }
+    // What a field's small label under it says ("min", "s", "packs"), and its tool tip: the
+    // host's tip for the control, then the field's unit.
+    static QString UnitLabel(int field);
+    QString FieldToolTip(int field) const;
     // The step key of the spin button held (Qt::Key_Down, Key_Up, Key_PageDown, Key_PageUp),
     // 0 when none.
     int PressedKey() const { return pressedKey_; }
@@ -55,6 +61,7 @@ signals:
     void Change(int newPacks, int newSeconds);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -68,6 +75,12 @@ private:
     void Step(int key, Qt::KeyboardModifiers shift);
     // Leaving a field: its number wrapped into its range, then the value kept in the bounds.
     void Validate(int field);
+    // Typing: a number past the field's range is wrapped at once, as leaving would.
+    void Edited(int field);
+    // A left press on a field the press itself gave the focus: the whole text stays
+    // selected, so that typing replaces it.
+    bool ClickSelects(int field, QEvent* event);
+    void UpdateFieldTips();
     void RaiseChange();
     void FocusEntered(int field, Qt::FocusReason reason);
     bool FilterKey(int field, QKeyEvent* event);
@@ -81,6 +94,10 @@ private:
     int current_ = Seconds;
     // The focus moves from one field to the next by Tab: the order stays as it is.
     bool tabbingInside_ = false;
+    // The field a left press has just given the focus (-1: none), and whether the rest of
+    // that press (moves, the release) is kept from the field.
+    int clickFocused_ = -1;
+    bool holdingClick_ = false;
     int pressedKey_ = 0;
     Qt::MouseButton mouseButton_ = Qt::NoButton;
     Qt::KeyboardModifiers shift_ = Qt::NoModifier;

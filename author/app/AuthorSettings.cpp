@@ -21,12 +21,12 @@ const QString RenamePathKey = QStringLiteral("RenamePath");
 
 }  // namespace
 
-AuthorSettings AuthorSettings::Read(const QString& programFolder) {
+AuthorSettings AuthorSettings::Read() {
     AuthorSettings settings;
     for (const auto& [key, field] : Keys) {
         settings.*field = common::GetClassicValue(QString::fromLatin1(key), QString());
     }
-    settings.renamePath = common::GetClassicValue(RenamePathKey, programFolder);
+    settings.renamePath = common::GetClassicValue(RenamePathKey, QString());
     return settings;
 }
 

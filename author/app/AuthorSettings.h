@@ -19,11 +19,10 @@ struct AuthorSettings {
     QString cdgFile;     // the last slide show output
     QString seqFile;     // the last sequence output
     QString tmBaseFile;  // the last track read or written on the Tracks tab
-    QString renamePath;  // the folder of the rename tools
+    QString renamePath;  // the folder of the rename tools; empty until one is chosen
 
-    // Every key with an empty default, but the rename folder, whose default is the program
-    // folder.
-    static AuthorSettings Read(const QString& programFolder);
+    // Every key, with an empty default.
+    static AuthorSettings Read();
     // Every key but "RenamePath", in the order above.
     void Write() const;
     // Keeps the rename folder at once.

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "player/engine/TrackPaths.h"
 #include "widgets/dialogs/OpenSaveDialog.h"
 
 namespace author {
@@ -44,6 +45,16 @@ QString ShowFileDialog(QWidget* owner, const QString& mode, const QString& filte
         parts << QFileInfo(path).fileName();
     }
     return parts.join(QChar(0));
+}
+
+QString AudioFilesFilter() {
+    QStringList patterns;
+    for (const std::string_view extension : engine::AudioExtensions) {
+        patterns << QStringLiteral("*.") +
+                        QString::fromLatin1(extension.data(),
+                                            static_cast<qsizetype>(extension.size()));
+    }
+    return QStringLiteral("Audio Files|") + patterns.join(QLatin1Char(';'));
 }
 
 QStringList SelectedPaths(const QString& chosen) {

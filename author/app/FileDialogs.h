@@ -15,11 +15,15 @@ namespace author {
 // Shows a file dialog. `mode`, in any case: "OPEN" (the file must exist), "OPENPIC" and
 // "OPENMULTI" (as OPEN, several files at once), "OPENQUICK" (a name that need not exist
 // yet), "SAVE" (asks before replacing a file). `filter` is "description|patterns|...";
-// `filterIndex` counts its pairs from 1. Returns the chosen path; several files come back as
+// `filterIndex` counts its pairs from 1. A name typed without one of the filter's extensions
+// gets the selected pair's. Returns the chosen path; several files come back as
 // the folder, then each name, separated by zero characters (SelectedPaths splits them); ""
 // when cancelled.
 QString ShowFileDialog(QWidget* owner, const QString& mode, const QString& filter,
                        const QString& title, const QString& startName, int filterIndex = 1);
+
+// The filter pair of every sound the player plays: "Audio Files|*.mp3;*.wav;...".
+QString AudioFilesFilter();
 
 // The full paths of what ShowFileDialog returned: one path, or each name joined to the
 // folder.

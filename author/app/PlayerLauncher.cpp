@@ -1,10 +1,8 @@
 #include "author/app/PlayerLauncher.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QUrl>
 
 #include "common/SharedProfile.h"
 
@@ -34,10 +32,6 @@ bool LaunchPlayer(QWidget* owner, const QString& programFolder, const QString& f
     // The player outlives this program; its start is not waited for or checked.
     QProcess::startDetached(player, arguments, programFolder);
     return true;
-}
-
-void ShowHelp(const QString& helpFolder) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFolder + QStringLiteral("index.html")));
 }
 
 }  // namespace author

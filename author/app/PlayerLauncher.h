@@ -1,6 +1,5 @@
 #pragma once
-// The two outside programs the authoring program opens: the player, with a track it made,
-// and the help pages.
+// The player, the outside program the authoring program starts with a track it made.
 
 #include <QString>
 
@@ -22,8 +21,5 @@ QString FindPlayer(const QString& programFolder);
 // that names an existing file. Without a player, shows the "Player Not Found" message.
 // Returns whether a player was started.
 bool LaunchPlayer(QWidget* owner, const QString& programFolder, const QString& file);
-
-// Opens the help pages in the desktop's browser.
-void ShowHelp(const QString& helpFolder);
 
 }  // namespace author

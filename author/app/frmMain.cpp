@@ -1,13 +1,17 @@
 #include "author/app/frmMain.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
+#include <QUndoGroup>
 
 #include "author/app/FileDialogs.h"
 #include "author/app/PlayerLauncher.h"
@@ -20,6 +24,8 @@
 #include "widgets/controls/Twips.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlTabs.h"
+#include "widgets/documents/Document.h"
+#include "widgets/help/HelpPages.h"
 
 namespace author {
 namespace {
@@ -36,12 +42,17 @@ struct TabInfo {
     const char* caption;
     const char* tip;
     const char* name;
+    const char* helpSection;
 };
 constexpr TabInfo TabTable[] = {
-    {"Slides", "Create a custom slide show from a series of images", "SLIDES"},
-    {"Sequence", "Create a sequence of slide shows, or replace parts of a CD+G track", "SEQUENCE"},
-    {"Tracks", "CD+G track analyser and colour palette editor", "TRACKS"},
-    {"Tools", "CD+G file conversion and compatibility with MTU software", "TOOLS"},
+    {"Slides", "Create a custom slide show from a series of images", "SLIDES",
+     widgets::help_section::Slides},
+    {"Sequence", "Create a sequence of slide shows, or replace parts of a CD+G track", "SEQUENCE",
+     widgets::help_section::Sequence},
+    {"Tracks", "CD+G track analyser and colour palette editor", "TRACKS",
+     widgets::help_section::Tracks},
+    {"Tools", "CD+G file conversion and compatibility with MTU software", "TOOLS",
+     widgets::help_section::Tools},
 };
 
 QFont TabFont(bool bold) {
@@ -72,14 +83,11 @@ QString MainWindowCaption(int major, int minor, int revision) {
 }
 
 frmMain::frmMain(AppFolders folders)
-    : folders_(std::move(folders)), settings_(AuthorSettings::Read(folders_.program)) {
-    setWindowTitle(MainWindowCaption(GS_VERSION_MAJOR, GS_VERSION_MINOR, GS_VERSION_PATCH));
+    : folders_(std::move(folders)), settings_(AuthorSettings::Read()) {
     setWindowIcon(QIcon(QStringLiteral(":/author/gsauthor.svg")));
-    setFixedSize(WindowWidth, WindowHeight);
-    // No maximise button: the window keeps its size.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    // The design's size is the smallest; made larger, the tabs' lists and pictures grow.
+    setMinimumSize(WindowWidth, WindowHeight);
+    resize(WindowWidth, WindowHeight);
     setAcceptDrops(true);
 
     KTabs_ = new widgets::ctlTabs(this);
@@ -93,21 +101,14 @@ frmMain::frmMain(AppFolders folders)
         KTabs_->SetCaption(tab, QString::fromLatin1(TabTable[tab - 1].caption));
         KTabs_->SetTabTip(tab, QString::fromLatin1(TabTable[tab - 1].tip));
     }
-    KTabs_->setGeometry(Margin, Margin, WindowWidth - 2 * Margin, WindowHeight - 2 * Margin);
 
     slides_ = new SlidesPanel(*this, KTabs_);
     sequence_ = new SequencePanel(*this, KTabs_);
     tracks_ = new TracksPanel(*this, KTabs_);
     tools_ = new ToolsPanel(*this, KTabs_);
     panels_ = {slides_, sequence_, tracks_, tools_};
-    const QRect page = KTabs_->Places().page.adjusted(3, 3, -3, -3);
-    for (TabPanel* panel : panels_) {
-        panel->setGeometry(page);
-    }
 
     // The fixed buttons, under the tabs on the right.
-    const int buttonsLeft = WindowWidth - Margin - TabWidth;
-    const int firstTop = Margin + 4 * TabHeight + 16;
     playerButton_ =
         FixedButton(this, QStringLiteral("Player"), QStringLiteral("Launch the Glowsmith Player"),
                     QStringLiteral(":/author/player.svg"));
@@ -116,21 +117,121 @@ frmMain::frmMain(AppFolders folders)
                     QStringLiteral(":/author/help.svg"));
     exitButton_ = FixedButton(this, QString(), QStringLiteral("Exit to Windows"),
                               QStringLiteral(":/author/exit.svg"));
-    int top = firstTop;
+    LayOut();
+    connect(playerButton_, &widgets::ctlBtn::Click, this, [this] { LaunchPlayer(QString()); });
+    connect(helpButton_, &widgets::ctlBtn::Click, this, [this] {
+        widgets::ShowHelp(this, QString::fromLatin1(ProgramTitle), folders_.help, QString());
+    });
+    connect(exitButton_, &widgets::ctlBtn::Click, this, &QWidget::close);
+    connect(KTabs_, &widgets::ctlTabs::TabClick, this, [this] { ShowSelectedPanel(); });
+
+    undoGroup_ = new QUndoGroup(this);
+    for (TabPanel* panel : panels_) {
+        if (QUndoStack* history = panel->UndoHistory()) {
+            undoGroup_->addStack(history);
+        }
+        if (widgets::Document* document = panel->EditedDocument()) {
+            connect(document, &widgets::Document::Changed, this, &frmMain::ShowTitle);
+        }
+    }
+    MakeKeys();
+
+    KTabs_->SetSelectedTab(1);
+    ShowSelectedPanel();
+    qApp->installEventFilter(this);
+}
+
+void frmMain::LayOut() {
+    KTabs_->setGeometry(Margin, Margin, width() - 2 * Margin, height() - 2 * Margin);
+    const QRect page = KTabs_->Places().page.adjusted(3, 3, -3, -3);
+    for (TabPanel* panel : panels_) {
+        panel->setGeometry(page);
+    }
+    const int buttonsLeft = width() - Margin - TabWidth;
+    int top = Margin + 4 * TabHeight + 16;
     for (widgets::ctlBtn* button : {playerButton_, helpButton_, exitButton_}) {
         button->setGeometry(buttonsLeft, top, TabWidth, ButtonHeight);
         top += ButtonHeight + 8;
     }
-    connect(playerButton_, &widgets::ctlBtn::Click, this, [this] { LaunchPlayer(QString()); });
-    connect(helpButton_, &widgets::ctlBtn::Click, this, [this] { ShowHelp(folders_.help); });
-    connect(exitButton_, &widgets::ctlBtn::Click, this, &QWidget::close);
-    connect(KTabs_, &widgets::ctlTabs::TabClick, this, [this] { ShowSelectedPanel(); });
-
-    KTabs_->SetSelectedTab(1);
-    ShowSelectedPanel();
 }
 
-frmMain::~frmMain() = default;
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void frmMain::MakeKeys() {
+    const auto key = [this](const QList<QKeySequence>& keys, auto action) {
+        auto* made = new QAction(this);
+        made->setShortcuts(keys);
+        addAction(made);
+        connect(made, &QAction::triggered, this, action);
+        return made;
+    };
+    QAction* undo = undoGroup_->createUndoAction(this);
+    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    addAction(undo);
+    QAction* redo = undoGroup_->createRedoAction(this);
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addAction(redo);
+
+    const auto onShownTab = [this](TabPanel::KeyCommand command) {
+        return [this, command] { Panel(KTabs_->SelectedTab())->RunKeyCommand(command); };
+    };
+    key({QKeySequence(Qt::CTRL | Qt::Key_N)}, onShownTab(TabPanel::KeyCommand::New));
+    key({QKeySequence(Qt::CTRL | Qt::Key_O)}, onShownTab(TabPanel::KeyCommand::Open));
+    key({QKeySequence(Qt::CTRL | Qt::Key_S)}, onShownTab(TabPanel::KeyCommand::Save));
+    key({QKeySequence(Qt::Key_Delete)}, onShownTab(TabPanel::KeyCommand::Delete));
+    for (int tab = 1; tab <= 4; ++tab) {
+        key({QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + tab))}, [this, tab] {
+            KTabs_->SetSelectedTab(tab);
+            ShowSelectedPanel();
+        });
+    }
+    key({QKeySequence(Qt::CTRL | Qt::Key_Q)}, &QWidget::close);
+}
+
+void frmMain::ShowTitle() {
+    const QString caption = MainWindowCaption(GS_VERSION_MAJOR, GS_VERSION_MINOR, GS_VERSION_PATCH);
+    const widgets::Document* document = Panel(KTabs_->SelectedTab())->EditedDocument();
+    if (document == nullptr) {
+        setWindowTitle(caption);
+        setWindowModified(false);
+        return;
+    }
+    setWindowTitle(document->Name() + QStringLiteral("[*] - ") + caption);
+    setWindowModified(document->IsModified());
+}
+
+frmMain::~frmMain() {
+    // The tabs go after the window: their documents no longer reach its caption.
+    for (TabPanel* panel : panels_) {
+        if (const widgets::Document* document = panel->EditedDocument()) {
+            disconnect(document, nullptr, this, nullptr);
+        }
+    }
+}
+
+QString frmMain::HelpSection() const {
+    const int tab = KTabs_->SelectedTab();
+    return tab >= 1 && tab <= 4 ? QString::fromLatin1(TabTable[tab - 1].helpSection)
+                                : QString::fromLatin1(widgets::help_section::Author);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat()) {
+                widgets::ShowHelp(QApplication::activeWindow(), QString::fromLatin1(ProgramTitle),
+                                  folders_.help, HelpSection());
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 widgets::ctlBtn* frmMain::Button(int index) const {
     switch (index) {
@@ -150,6 +251,9 @@ void frmMain::ShowSelectedPanel() {
     for (int tab = 1; tab <= 4; ++tab) {
         Panel(tab)->setVisible(tab == selected);
     }
+    // Undo and redo work on the tab shown; a tab without a history takes nothing back.
+    undoGroup_->setActiveStack(Panel(selected)->UndoHistory());
+    ShowTitle();
 }
 
 void frmMain::SwitchTab(const QString& name) {
@@ -283,7 +387,32 @@ void frmMain::dropEvent(QDropEvent* event) {
     QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
 }
 
+bool frmMain::SettleDocuments() {
+    for (int tab = 1; tab <= 4; ++tab) {
+        const widgets::Document* document = Panel(tab)->EditedDocument();
+        if (document == nullptr || !document->IsModified()) {
+            continue;
+        }
+        // The question comes with the work it is about in view.
+        KTabs_->SetSelectedTab(tab);
+        ShowSelectedPanel();
+        if (!Panel(tab)->SettleDocument()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmMain::CloseWithoutQuestions() {
+    askBeforeClosing_ = false;
+    close();
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
+    if (askBeforeClosing_ && !SettleDocuments()) {
+        event->ignore();
+        return;
+    }
     SaveSettings();
     event->accept();
 }

@@ -7,6 +7,8 @@
 
 #include "author/app/AuthorShell.h"
 
+class QUndoGroup;
+
 namespace widgets {
 class ctlBtn;
 class ctlTabs;
@@ -56,13 +58,24 @@ public:
 
     // Writes the remembered paths (as closing the window does).
     void SaveSettings();
+    // Closes the window without asking about unsaved changes (a kill, the end of the
+    // session: nobody is there to answer); the paths are kept.
+    void CloseWithoutQuestions();
+    // Asks about the unsaved changes of every tab's document, showing the tab asked about;
+    // true when the window may close.
+    bool SettleDocuments();
     // Opens a file of the command line in the tab that takes its kind (.shw, .seq, .trk)
     // and shows that tab; any other file is refused with "Not a Valid File:". A file
     // dropped on the window opens the same way.
     void OpenFile(const QString& path);
+    // The part of the help for the tab in use (its dialogs are that tab's too).
+    QString HelpSection() const;
 
 protected:
+    // F1 in any window of the program opens the help at the part for the tab in use.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -70,6 +83,12 @@ protected:
 private:
     void ShowSelectedPanel();
     void CheckTimeEdit();
+    // The tabs, their pages and the fixed buttons for the window's size.
+    void LayOut();
+    // The keys of the window: undo and redo, the tabs' file commands, Ctrl+1 to 4, Ctrl+Q.
+    void MakeKeys();
+    // The caption, with the shown tab's document and a mark while it has unsaved changes.
+    void ShowTitle();
 
     AppFolders folders_;
     AuthorSettings settings_;
@@ -82,9 +101,11 @@ private:
     widgets::ctlBtn* playerButton_ = nullptr;
     widgets::ctlBtn* helpButton_ = nullptr;
     widgets::ctlBtn* exitButton_ = nullptr;
+    QUndoGroup* undoGroup_ = nullptr;
     QString timeEditError_;
     bool timeEditChecked_ = false;
     bool settingsSaved_ = false;
+    bool askBeforeClosing_ = true;
 };
 
 }  // namespace author

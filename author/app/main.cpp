@@ -3,13 +3,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
 #include <string_view>
 
 #include "author/app/AppFolders.h"
 #include "author/app/frmMain.h"
+#include "cdg/BinaryFile.h"
 #include "common/QuitSignals.h"
+#include "common/SharedProfile.h"
 
 int main(int argc, char* argv[]) {
     // Asked from a terminal or a package's check: answered without a window.
@@ -17,20 +20,26 @@ int main(int argc, char* argv[]) {
         std::printf("gsauthor %s\n", GS_VERSION);
         return 0;
     }
+    cdg::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     const QString callerFolder = QDir::currentPath();
     QApplication::setApplicationName(QStringLiteral("gsauthor"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/author/gsauthor.svg")));
 
+    // The window's first reads of gs.ini may find it unreadable and move it aside.
+    common::SetProfileWarningSink([](const QString& title, const QString& text) {
+        QMessageBox::warning(QApplication::activeWindow(), title, text);
+    });
     author::frmMain window(author::StartUpFolders());
     // Centred on the screen.
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         window.move(area.center() - window.rect().center());
     }
-    // A kill or the end of the session closes the window as Exit does: the paths are kept.
+    // A kill or the end of the session closes the window as Exit does, the paths kept, but
+    // without asking about unsaved changes: nobody is there to answer.
     common::QuitSignals quitSignals([&window] {
-        window.close();
+        window.CloseWithoutQuestions();
         QApplication::exit(0);  // every event loop ends, a dialog's too
     });
     window.show();

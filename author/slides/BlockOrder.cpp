@@ -33,6 +33,15 @@ std::vector<std::filesystem::path> EffectFiles(const std::filesystem::path& fold
     return files;
 }
 
+// Why a file of `size` bytes is no effect file; empty when it may be one.
+std::string WrongSize(std::uint64_t size) {
+    if (size == BlockOrderBytes) {
+        return {};
+    }
+    return "not an effect file: it holds " + std::to_string(size) +
+           " bytes, where an effect file holds " + std::to_string(BlockOrderBytes);
+}
+
 }  // namespace
 
 BlockOrder DefaultBlockOrder() {
@@ -59,18 +68,26 @@ std::filesystem::path FindEffectFile(const std::filesystem::path& folder, std::s
     return found;
 }
 
+bool IsBlockEffect(std::string_view effect) {
+    return std::none_of(BuiltInEffects.begin(), BuiltInEffects.end() - 1,
+                        [&](std::string_view builtIn) { return SameName(builtIn, effect); });
+}
+
 BlockOrder ReadBlockOrder(const std::filesystem::path& folder, std::string_view effect) {
     const std::filesystem::path path = FindEffectFile(folder, effect);
     if (path.empty()) {
         return DefaultBlockOrder();
     }
     const cdg::BinaryFile file = cdg::BinaryFile::OpenRead(path);
+    if (const std::string wrong = WrongSize(file.Size()); !wrong.empty()) {
+        throw cdg::FileError(wrong, 0, path);
+    }
     std::array<std::uint8_t, BlockOrderBytes> bytes{};
     std::size_t got = 0;
     while (got < bytes.size()) {
         const std::size_t n = file.ReadAt(got, std::span(bytes).subspan(got));
         if (n == 0) {
-            break;
+            throw cdg::FileError(WrongSize(got), 0, path);  // cut short since it was opened
         }
         got += n;
     }
@@ -81,10 +98,19 @@ BlockOrder ReadBlockOrder(const std::filesystem::path& folder, std::string_view 
     return order;
 }
 
-std::vector<std::string> ListEffects(const std::filesystem::path& folder) {
+std::vector<std::string> ListEffects(const std::filesystem::path& folder,
+                                     std::vector<std::string>* leftOut) {
     std::vector<std::string> names(BuiltInEffects.begin(), BuiltInEffects.end());
     std::vector<std::string> fromFiles;
     for (const auto& file : EffectFiles(folder)) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (const std::string wrong = WrongSize(error ? 0 : size); !wrong.empty()) {
+            if (leftOut != nullptr) {
+                leftOut->push_back(file.string() + ": " + wrong);
+            }
+            continue;
+        }
         std::string name = file.stem().string();
         if (!SameName(name, TopToBottomEffect)) {
             fromFiles.push_back(std::move(name));

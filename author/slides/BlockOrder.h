@@ -31,14 +31,20 @@ BlockOrder DefaultBlockOrder();
 // match first when names differ only in case); empty when there is none.
 std::filesystem::path FindEffectFile(const std::filesystem::path& folder, std::string_view effect);
 
-// The effect's block order: the first 1536 bytes of its file (a shorter file leaves the
-// remaining pairs at (0, 0)), or the default order when there is no file. A file that
-// exists but cannot be read throws cdg::FileError.
+// Whether the effect draws its blocks in the order of an effect file: every name but the
+// six built-in effects before "Top to Bottom".
+bool IsBlockEffect(std::string_view effect);
+
+// The effect's block order: its file's 1536 bytes, or the default order when there is no
+// file. A file that exists but cannot be read, or is not 1536 bytes long (a file cut short
+// or some other file), throws cdg::FileError naming it.
 BlockOrder ReadBlockOrder(const std::filesystem::path& folder, std::string_view effect);
 
 // The names the effect chooser lists: the built-in effects, then the name of every
 // effect file of the folder in alphabetical order without regard to case ("Top to
-// Bottom" only once).
-std::vector<std::string> ListEffects(const std::filesystem::path& folder);
+// Bottom" only once). Files of the wrong size are left out; `leftOut` (when given) gets
+// them, each with why.
+std::vector<std::string> ListEffects(const std::filesystem::path& folder,
+                                     std::vector<std::string>* leftOut = nullptr);
 
 }  // namespace slides

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "author/slides/BlockOrder.h"
 #include "author/slides/EffectNames.h"
 #include "author/slides/Effects.h"
 #include "cdg/FileKind.h"
@@ -122,10 +123,15 @@ void CheckShowLength(const SlideList& list, const ShowSettings& settings) {
         if (list[n].ViewingTime() > cdg::MaxTrackPacks) {
             refuse(slide + "'s viewing time");
         }
+        // No window hands over a negative time: a file that holds one is damaged.
+        if (list[n].ViewingTime() < 0) {
+            throw cdg::Refused(slide + "'s viewing time is negative (" +
+                               std::to_string(list[n].ViewingTime()) + " packs).");
+        }
         if (list[n].FadeDuration() > cdg::MaxTrackPacks) {
             refuse(slide + "'s fade duration");
         }
-        total += std::max(list[n].ViewingTime(), 0);
+        total += list[n].ViewingTime();
         if (SameName(list[n].Effect(), FadeEffect)) {
             total += std::max(list[n].FadeDuration(), 0);
         }
@@ -135,10 +141,19 @@ void CheckShowLength(const SlideList& list, const ShowSettings& settings) {
     }
 }
 
+void CheckEffectFiles(const SlideList& list) {
+    for (int n = 1; n < list.Count(); ++n) {
+        if (IsBlockEffect(list[n].Effect())) {
+            ReadBlockOrder(list.EffectsFolder(), list[n].Effect());
+        }
+    }
+}
+
 std::uint32_t BuildShow(const SlideList& list, const ShowSettings& settings,
                         const std::filesystem::path& output, const std::filesystem::path& wav,
                         ShowProgress* progress) {
     CheckShowLength(list, settings);
+    CheckEffectFiles(list);
     std::optional<cdg::WavSource> audio;
     if (!wav.empty()) {
         audio.emplace(cdg::WavFileCheck(wav));

@@ -39,15 +39,20 @@ std::vector<std::int64_t> WriteSlides(const SlideList& list, std::int64_t leadIn
                                       cdg::PackSink& out, ShowProgress* progress = nullptr);
 
 // Throws cdg::Refused when the lead-in, the size time, a slide's viewing time or fade
-// duration, or all of them together, come to more than cdg::MaxTrackPacks.
+// duration, or all of them together, come to more than cdg::MaxTrackPacks, or when a
+// slide's viewing time is negative.
 void CheckShowLength(const SlideList& list, const ShowSettings& settings);
+
+// Reads the effect file of every slide's block effect: cdg::FileError, naming the file, for
+// one that cannot be read or is not an effect file.
+void CheckEffectFiles(const SlideList& list);
 
 // Writes the whole track to `output`: the slides, then with a WAV file (empty path:
 // none) as many empty packs as its audio needs, then the size option's packs and, for a
 // .bin, up to a whole sector. The output is a .bin when its extension is "bin" or a WAV
-// is given, a .cdg otherwise. Refusals (CheckShowLength, a WAV the reader refuses, as its
-// cdg::FileError) come before the output is touched; the output replaces an existing
-// file only once it is complete, so a file error on the way (cdg::FileError) leaves that
+// is given, a .cdg otherwise. Refusals (CheckShowLength, CheckEffectFiles, a WAV the reader
+// refuses, as its cdg::FileError) come before the output is touched; the output replaces an
+// existing file only once it is complete, so a file error on the way (cdg::FileError) leaves that
 // file as it was. Returns the number of packs written.
 std::uint32_t BuildShow(const SlideList& list, const ShowSettings& settings,
                         const std::filesystem::path& output, const std::filesystem::path& wav,

@@ -23,7 +23,8 @@ constexpr std::size_t MaxLineBytes = 65536;
 // Lines ended by CR LF, CR or LF, read a block at a time.
 class ShowReader::Lines {
 public:
-    explicit Lines(const std::filesystem::path& path) : file_(cdg::BinaryFile::OpenRead(path)) {}
+    explicit Lines(const std::filesystem::path& path)
+        : file_(cdg::BinaryFile::OpenRead(path)), path_(path) {}
 
     // The next line, or nothing at the end of the file.
     std::optional<std::string> Next() {
@@ -34,7 +35,7 @@ public:
         std::string line;
         while (c >= 0 && c != '\r' && c != '\n') {
             if (line.size() >= MaxLineBytes) {
-                throw cdg::Refused(std::string(NotValidFileMessage));
+                throw cdg::Refused(NotValidShowFile(path_));
             }
             line.push_back(static_cast<char>(c));
             c = Get();
@@ -45,17 +46,10 @@ public:
         return line;
     }
 
-    // Bytes of the file not read yet: a bound on the lines still to come.
-    std::uint64_t Remaining() const {
-        const std::uint64_t consumed = offset_ - (end_ - next_);
-        const std::uint64_t size = file_.Size();
-        return size > consumed ? size - consumed : 0;
-    }
-
     std::string Required() {
         std::optional<std::string> line = Next();
         if (!line) {
-            throw cdg::Refused(std::string(NotValidFileMessage));
+            throw cdg::Refused(NotValidShowFile(path_));
         }
         return std::move(*line);
     }
@@ -78,6 +72,7 @@ private:
     }
 
     cdg::BinaryFile file_;
+    std::filesystem::path path_;
     std::array<std::uint8_t, 16384> buffer_{};
     std::size_t next_ = 0;
     std::size_t end_ = 0;
@@ -124,6 +119,10 @@ void ReadFields(ShowReader::Lines& reader, Slide& slide, int fields,
 
 }  // namespace
 
+std::string NotValidShowFile(const std::filesystem::path& path) {
+    return std::string(NotValidFileMessage) + ":\n" + path.string();
+}
+
 void SaveShow(const SlideList& list, const std::filesystem::path& path) {
     std::string text;
     const auto line = [&text](std::string_view value) {
@@ -148,7 +147,7 @@ ShowReader::ShowReader(const std::filesystem::path& path)
     : lines_(std::make_unique<Lines>(path)), path_(path) {
     const std::optional<std::string> header = lines_->Next();
     if (!header || !SameName(*header, Header)) {
-        throw cdg::Refused(std::string(NotValidFileMessage));
+        throw cdg::Refused(NotValidShowFile(path_));
     }
 }
 
@@ -158,18 +157,17 @@ void ShowReader::ReadCounts() {
     const std::optional<std::int64_t> slides = WholeNumber(lines_->Required());
     const std::optional<std::int64_t> fields = WholeNumber(lines_->Required());
     if (!slides || !fields || *slides < 0 || *fields < 0 || *fields > FieldCount) {
-        throw cdg::Refused(std::string(NotValidFileMessage));
+        throw cdg::Refused(NotValidShowFile(path_));
     }
     if (*slides > MaxSlides) {
         throw cdg::Refused(std::vector<std::string>{
-            std::string(NotValidFileMessage),
+            NotValidShowFile(path_),
             "A slide show holds at most " + std::to_string(MaxSlides) + " slides."});
     }
-    // Every field is a line of at least one byte: counts the file cannot hold refuse it
-    // before a single slide is made.
-    if ((*slides > 1 && *fields == 0) ||
-        static_cast<std::uint64_t>(*slides * *fields) > lines_->Remaining()) {
-        throw cdg::Refused(std::string(NotValidFileMessage));
+    // Slides without fields would be thousands of empty slides from a few bytes. A count
+    // larger than the file holds is found when the file ends: the slides before stay.
+    if (*slides > 1 && *fields == 0) {
+        throw cdg::Refused(NotValidShowFile(path_));
     }
     slides_ = static_cast<int>(*slides);
     fields_ = static_cast<int>(*fields);
@@ -183,18 +181,22 @@ void LoadShow(SlideList& list, const std::filesystem::path& path) {
     ShowReader reader(path);
     list.SelectAll();
     list.RemoveSelected();
+    // Slide 0 starts afresh, so nothing of the previous show stays in it, also when the
+    // file ends before slide 0 is whole.
+    list[0] = list.OpeningSlide();
+    CreateAllPix(list[0]);
     reader.ReadCounts();
-    // Slides are added as their lines arrive: the count sizes nothing.
+    // Each slide is read into a record of its own and joins the list only when whole: a
+    // slide the file ends inside is not kept. The count sizes nothing.
     for (int i = 0; i < reader.SlideCount(); ++i) {
-        const int n = i == 0 ? 0 : list.AppendSlide(list.NewSlide(list[list.Current()]));
-        try {
-            reader.ReadSlide(list[n]);
-        } catch (const cdg::Refused&) {
-            CreateAllPix(list[n]);  // what was read of it stays, with pictures to match
-            list.SetCurrent(n);
-            throw;
+        Slide slide = i == 0 ? list.OpeningSlide() : list.NewSlide(list[list.Last()]);
+        reader.ReadSlide(slide);
+        CreateAllPix(slide);
+        if (i == 0) {
+            list[0] = std::move(slide);
+        } else {
+            list.AppendSlide(std::move(slide));
         }
-        CreateAllPix(list[n]);
     }
     list.SetCurrent(list.Last());
 }

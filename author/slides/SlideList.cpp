@@ -1,5 +1,7 @@
 #include "author/slides/SlideList.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "author/slides/BlockOrder.h"
@@ -22,9 +24,7 @@ Palette DefaultPalette() {
 
 SlideList::SlideList(std::filesystem::path effectsFolder)
     : effectsFolder_(std::move(effectsFolder)) {
-    Slide first = NewSlide(Slide());
-    first.SetPalette(DefaultPalette());
-    first.SetNumber(DitherField, 0);
+    Slide first = OpeningSlide();
     CreateAllPix(first);
     slides_.push_back(std::move(first));
     selected_.push_back(true);
@@ -50,6 +50,31 @@ std::vector<int> SlideList::SelectedFrom(int first) const {
     return chosen;
 }
 
+void SlideList::RestoreSelection(std::vector<bool> selection, int current) {
+    if (selection.size() != slides_.size() || current < 0 || current > Last()) {
+        return;
+    }
+    selected_ = std::move(selection);
+    current_ = current;
+}
+
+std::vector<Slide> SlideList::SwapSlides(int first, int count, std::vector<Slide> slides) {
+    if (first < 0 || count < 0 || first + count > Count() ||
+        Count() - count + static_cast<int>(slides.size()) < 1) {
+        return slides;
+    }
+    const auto from = slides_.begin() + first;
+    std::vector<Slide> replaced(std::make_move_iterator(from),
+                                std::make_move_iterator(from + count));
+    slides_.erase(from, from + count);
+    selected_.erase(selected_.begin() + first, selected_.begin() + first + count);
+    selected_.insert(selected_.begin() + first, slides.size(), false);
+    slides_.insert(slides_.begin() + first, std::make_move_iterator(slides.begin()),
+                   std::make_move_iterator(slides.end()));
+    current_ = std::min(current_, Last());
+    return replaced;
+}
+
 Slide SlideList::NewSlide(const Slide& current) const {
     Slide slide;
     for (int i = 0; i < 16; ++i) {
@@ -68,6 +93,13 @@ Slide SlideList::NewSlide(const Slide& current) const {
     slide.SetNumber(CropField, 1);
     slide.SetNumber(FadeDurationField, DefaultFadeDuration);
     return slide;
+}
+
+Slide SlideList::OpeningSlide() const {
+    Slide first = NewSlide(Slide());
+    first.SetPalette(DefaultPalette());
+    first.SetNumber(DitherField, 0);
+    return first;
 }
 
 int SlideList::AddSlide(bool empty) {

@@ -49,6 +49,15 @@ public:
     // The selected slides from `first` on, in list order.
     std::vector<int> SelectedFrom(int first) const;
 
+    // The selection, one flag a slide, and a selection put back with its current slide (an
+    // edit taken back): one flag for each slide of the list as it is now.
+    const std::vector<bool>& Selection() const { return selected_; }
+    void RestoreSelection(std::vector<bool> selection, int current);
+    // Replaces the `count` slides from `first` with `slides` and returns the slides it
+    // replaced, so that an edit can be taken back and made again. Slide 0 stays first: a
+    // replacement that would leave no slide is not made.
+    std::vector<Slide> SwapSlides(int first, int count, std::vector<Slide> slides);
+
     // Appends a new slide with the defaults (empty) or a copy of the current slide with
     // its pictures; it becomes current. Returns its number.
     int AddSlide(bool empty);
@@ -56,6 +65,9 @@ public:
     int AppendSlide(Slide slide);
     // The fields a new empty slide gets while `current` is the current slide.
     Slide NewSlide(const Slide& current) const;
+    // The fields slide 0 of a new list starts with: the default palette, a black
+    // background, no dithering. Its pictures are not built.
+    Slide OpeningSlide() const;
 
     // Removes every selected slide from 1; the highest of them, or the new last slide,
     // becomes current.

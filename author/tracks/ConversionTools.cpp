@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "author/tracks/FileChecks.h"
 #include "author/tracks/TrackWriter.h"
 #include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
@@ -10,6 +11,7 @@
 #include "cdg/ReplacingFile.h"
 #include "cdg/TrackGeometry.h"
 #include "cdg/WavFile.h"
+#include "player/engine/TrackPaths.h"
 
 namespace tracks {
 namespace {
@@ -28,13 +30,22 @@ bool HasWholeUnits(const std::string& path, std::uint64_t unit) {
     throw cdg::Refused(std::move(message));
 }
 
+// A box's fixed refusal, after the file it names when one was chosen.
+[[noreturn]] void RefuseBox(const std::string& path, std::string message) {
+    if (path.empty()) {
+        Refuse(std::move(message));
+    }
+    throw cdg::Refused(std::vector<std::string>{NotValidFile(path), std::move(message)});
+}
+
 // The kind each path box holds, in box order.
 constexpr const char* BoxKinds[] = {"cdg", "wav", "bin"};
 
 }  // namespace
 
 void CheckChosenPath(TrackBox box, const std::string& path) {
-    if (cdg::GetExtension(path) != BoxKinds[static_cast<int>(box)]) {
+    const bool sound = box == TrackBox::Wav && engine::IsAudioFile(path);
+    if (!sound && cdg::GetExtension(path) != BoxKinds[static_cast<int>(box)]) {
         Refuse("Not a Valid File:\n" + path);
     }
 }
@@ -42,25 +53,52 @@ void CheckChosenPath(TrackBox box, const std::string& path) {
 void TrackBoxes::Choose(TrackBox box, const std::string& path) {
     CheckChosenPath(box, path);
     paths[static_cast<std::size_t>(box)] = path;
+    last_ = static_cast<int>(box);
     if (identicalNames) {
-        const std::string stem = cdg::StripExtension(path);
-        for (std::size_t i = 0; i < paths.size(); ++i) {
+        ShareLastName();
+    }
+}
+
+void TrackBoxes::ShareLastName() {
+    if (last_ < 0) {
+        return;
+    }
+    const std::string stem = cdg::StripExtension(paths[static_cast<std::size_t>(last_)]);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        // A sound chosen for Create to convert stays the sound it is.
+        const bool sound = i == static_cast<std::size_t>(TrackBox::Wav) &&
+                           cdg::GetExtension(paths[i]) != BoxKinds[i] &&
+                           static_cast<int>(i) == last_;
+        if (!sound) {
             paths[i] = stem + "." + BoxKinds[i];
         }
     }
 }
 
 void CheckCreateBin(CombineMode mode, const std::string& cdgPath, const std::string& wavPath,
-                    const std::string& binPath) {
+                    const std::string& binPath, const AudioCheck& audioCheck) {
     if (mode != CombineMode::WavOnly && !HasWholeUnits(cdgPath, cdg::PackBytes)) {
-        Refuse("Please select a valid CD+G File to add to your BIN file.");
+        RefuseBox(cdgPath, "Please select a valid CD+G File to add to your BIN file.");
     }
     if (mode != CombineMode::CdgOnly) {
+        std::string problem;
         try {
-            cdg::WavFileCheck(wavPath).Close();
+            if (audioCheck) {
+                audioCheck(wavPath);
+            } else {
+                cdg::WavSource wav = cdg::WavFileCheck(wavPath);
+                wav.Close();
+                // A header with nothing after it (a file cut short) would make a track of nothing.
+                if (wav.AudioBytes() == 0) {
+                    problem = std::string(WavNoAudioMessage) + wavPath;
+                }
+            }
         } catch (const cdg::FileError& error) {
+            problem = cdg::MessageWithPath(error);
+        }
+        if (!problem.empty()) {
             throw cdg::Refused(std::vector<std::string>{
-                error.what(), "Please select a valid WAV File to add to your BIN file."});
+                problem, "Please select a valid WAV File to add to your BIN file."});
         }
     }
     if (binPath.empty()) {
@@ -88,12 +126,12 @@ void CreateBin(CombineMode mode, const std::string& cdgPath, const std::string& 
 void CheckExtractBin(SplitMode mode, const std::string& binPath, const std::string& cdgPath,
                      const std::string& wavPath) {
     if (!HasWholeUnits(binPath, cdg::SectorBytes)) {
-        Refuse("Please select a valid BIN File you want to extract from.");
+        RefuseBox(binPath, "Please select a valid BIN File you want to extract from.");
     }
     if (mode != SplitMode::WavOnly && cdgPath.empty()) {
         Refuse("Please select a name for the CD+G File you want to extract.");
     }
-    if (mode != SplitMode::CdgOnly && wavPath.empty()) {
+    if (mode != SplitMode::CdgOnly && cdg::GetExtension(wavPath) != "wav") {
         Refuse("Please select a name for the WAV File you want to extract.");
     }
 }

@@ -67,7 +67,7 @@ CheckedFile CheckChosenFile(FileRole role, const std::string& path) {
             checked.packs = static_cast<std::int64_t>(wav.AudioBytes() / cdg::PackAudioBytes);
             wav.Close();
         } catch (const cdg::FileError& error) {
-            throw cdg::Refused(error.what());
+            throw cdg::Refused(cdg::MessageWithPath(error));
         }
         return checked;
     }

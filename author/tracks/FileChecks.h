@@ -9,8 +9,6 @@
 namespace tracks {
 
 inline constexpr std::string_view NotValidFileMessage = "Not a Valid File:";
-// For a sequence or track data file that cannot be read.
-inline constexpr std::string_view NotValidDataFileMessage = "Not a Valid File";
 
 // What a chosen file is for.
 enum class FileRole {

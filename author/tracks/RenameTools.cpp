@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -58,7 +60,14 @@ std::size_t NumberPrefix(std::string_view text) {
     return i;
 }
 
-// Renames without replacing a file that already has the new name.
+// "2.1 MB": a size in the megabytes of the threshold, one decimal.
+std::string MegabytesText(std::uintmax_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+// Renames without replacing a file that already has the new name; errno says why not.
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
@@ -69,6 +78,7 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
     // A file system without the no-replace rename: look first.
     std::error_code error;
     if (fs::exists(fs::symlink_status(to, error)) || error) {
+        errno = error ? error.value() : EEXIST;
         return false;
     }
     return ::rename(from.c_str(), to.c_str()) == 0;
@@ -108,6 +118,18 @@ std::string RenameMessageText(RenameDirection direction, double thresholdMegabyt
            " Mb in this folder will be renamed to .bin";
 }
 
+std::string FilesText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
+std::string LeftAloneLines(const std::vector<LeftAlone>& leftAlone) {
+    std::string lines;
+    for (const LeftAlone& file : leftAlone) {
+        lines += (lines.empty() ? "" : "\n") + file.name + ": " + file.reason;
+    }
+    return lines;
+}
+
 RenameOutcome RenameTracks(RenameDirection direction, const std::string& folder,
                            double thresholdMegabytes,
                            const std::function<bool(const std::string& question)>& confirm) {
@@ -117,7 +139,7 @@ RenameOutcome RenameTracks(RenameDirection direction, const std::string& folder,
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     if (error) {
-        throw cdg::FileError(error.message());
+        throw cdg::FileError(error.message(), error.value(), folder);
     }
     std::vector<fs::path> matching;
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
@@ -127,35 +149,69 @@ RenameOutcome RenameTracks(RenameDirection direction, const std::string& folder,
         }
     }
     if (error) {
-        throw cdg::FileError(error.message());
+        throw cdg::FileError(error.message(), error.value(), folder);
     }
     std::sort(matching.begin(), matching.end());
 
+    // Which files will be renamed, and why the others will not.
     RenameOutcome outcome;
-    if (!matching.empty()) {
-        const std::string question =
-            std::string(RenameQuestion) + "\n\n" + RenameMessageText(direction, thresholdMegabytes);
-        if (!confirm(question)) {
-            outcome.cancelled = true;
-            return outcome;
-        }
-    }
     const double limit = thresholdMegabytes * 1024 * 1024;
+    std::vector<std::pair<fs::path, fs::path>> renames;
     for (const fs::path& path : matching) {
+        std::string renamed = path.string();
+        renamed.replace(renamed.size() - 4, 4, toBin ? ".bin" : ".cdg");
+        const std::string name = path.filename().string();
         if (toBin) {
             const auto size = fs::file_size(path, error);
-            if (error || !(static_cast<double>(size) > limit)) {
+            if (error) {
+                outcome.leftAlone.push_back({name, error.message()});
+                continue;
+            }
+            if (!(static_cast<double>(size) > limit)) {
+                outcome.leftAlone.push_back({name, MegabytesText(size) + ", not over " +
+                                                       NumberText(thresholdMegabytes) + " Mb"});
                 continue;
             }
         }
-        std::string renamed = path.string();
-        renamed.replace(renamed.size() - 4, 4, toBin ? ".bin" : ".cdg");
+        if (fs::exists(fs::symlink_status(renamed, error))) {
+            outcome.leftAlone.push_back(
+                {name, fs::path(renamed).filename().string() + " already exists"});
+            continue;
+        }
+        renames.emplace_back(path, renamed);
+    }
+    if (renames.empty()) {
+        outcome.message = std::string(NothingToRenameMessage);
+        return outcome;
+    }
+    std::string count = FilesText(renames.size()) + " will be renamed";
+    if (!outcome.leftAlone.empty()) {
+        count += "; " + FilesText(outcome.leftAlone.size()) + " will be left alone";
+    }
+    const std::string question = std::string(RenameQuestion) + "\n\n" +
+                                 RenameMessageText(direction, thresholdMegabytes) + "\n\n" + count +
+                                 ".";
+    if (!confirm(question)) {
+        outcome.cancelled = true;
+        outcome.leftAlone.clear();
+        return outcome;
+    }
+    for (const auto& [path, renamed] : renames) {
         if (RenameNoReplace(path, renamed)) {
             ++outcome.renamed;
+        } else {
+            const int code = errno;
+            outcome.leftAlone.push_back(
+                {path.filename().string(), code == EEXIST
+                                               ? renamed.filename().string() + " already exists"
+                                               : std::strerror(code)});
         }
     }
-    outcome.message = outcome.renamed > 0 ? "Renamed " + std::to_string(outcome.renamed) + " files"
-                                          : std::string(NothingToRenameMessage);
+    std::sort(outcome.leftAlone.begin(), outcome.leftAlone.end(),
+              [](const LeftAlone& a, const LeftAlone& b) { return a.name < b.name; });
+    outcome.message = outcome.renamed > 0
+                          ? "Renamed " + FilesText(static_cast<std::size_t>(outcome.renamed))
+                          : std::string(NothingToRenameMessage);
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tracks {
 
@@ -32,15 +33,31 @@ std::string_view RenameTitle(RenameDirection direction);
 // What will happen, for the question: "All .cdg files > 4 Mb in this folder ...".
 std::string RenameMessageText(RenameDirection direction, double thresholdMegabytes);
 
+// "1 file", "2 files".
+std::string FilesText(std::size_t count);
+
+// A matching file that was not renamed, and why ("2.1 MB, not over 4 Mb", "a.cdg already
+// exists", or the system's reason).
+struct LeftAlone {
+    std::string name;
+    std::string reason;
+};
+
 struct RenameOutcome {
     bool cancelled = false;
     int renamed = 0;
-    std::string message;  // "Renamed n files" or NothingToRenameMessage; empty when cancelled
+    // "Renamed 1 file", "Renamed 2 files" or NothingToRenameMessage; empty when cancelled.
+    std::string message;
+    std::vector<LeftAlone> leftAlone;  // in name order
 };
 
-// Renames the matching files of `folder`, after `confirm` (given the whole question)
-// agreed; it is asked only when a file matches. A file whose new name is taken is
-// skipped, never overwritten. A folder that can't be listed throws cdg::FileError.
+// "name: reason", a line each.
+std::string LeftAloneLines(const std::vector<LeftAlone>& leftAlone);
+
+// Renames the matching files of `folder`, after `confirm` (given the whole question, which
+// says how many files will be renamed) agreed; it is asked only when a file will be. A file
+// whose new name is taken is left alone, never overwritten. A folder that can't be listed
+// throws cdg::FileError.
 RenameOutcome RenameTracks(RenameDirection direction, const std::string& folder,
                            double thresholdMegabytes,
                            const std::function<bool(const std::string& question)>& confirm);

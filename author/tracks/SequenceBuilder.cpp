@@ -70,6 +70,14 @@ std::vector<int> SequenceBuilder(const SequenceModel& sequence,
     }
     std::vector<int> skipped;
     if (sequence.UsePalettesEnabled() && sequence.UsePalettes() && !trackPalettes.empty()) {
+        // The palettes go in before the lines, which cover them, but they belong to the
+        // whole track: the output first takes the length the lines will give it, and only
+        // a row past that end is left out.
+        for (const SequenceLine& line : sequence.Lines()) {
+            if (cdg::IsExistingFile(line.path)) {  // a line gone since its check adds nothing
+                ExtendOutput(output, line.startPacks + leadIn + SourcePacks(line.path));
+            }
+        }
         skipped = SequenceAdd(output, {std::string(PaletteListSource), false, false, leadIn, false},
                               &trackPalettes, progress);
     }

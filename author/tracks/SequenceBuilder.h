@@ -30,8 +30,9 @@ void CheckSequenceLength(const SequenceModel& sequence);
 
 // Builds the output afresh; it replaces an existing file only once it is complete.
 // `trackPalettes` are the rows of the Tracks window, used when "Use Palettes from Tracks
-// Window" is enabled and checked; they are written into the track the base file makes,
-// and a row past its end is left out. Returns the numbers (from 1) of the rows left out.
+// Window" is enabled and checked; each lands at its pack plus the lead-in anywhere in the
+// track the base and the lines make, under the lines. A row past the end of that track is
+// left out. Returns the numbers (from 1) of the rows left out.
 // Refusals come before anything is written; a file error on the way throws
 // cdg::FileError and leaves an existing output as it was.
 std::vector<int> SequenceBuilder(const SequenceModel& sequence,

@@ -140,7 +140,7 @@ void SequenceModel::SeqClearBase() {
     usePalettesEnabled_ = false;
 }
 
-void SequenceModel::ApplyLineFile(int row, const std::string& path, bool fromDialog) {
+void SequenceModel::CheckLineFile(int row, const std::string& path, bool fromDialog) {
     const CheckedFile checked = CheckChosenFile(FileRole::SequenceLine, path);
     SequenceLine& line = MutableLine(row);
     line.lengthPacks = checked.packs;
@@ -148,6 +148,10 @@ void SequenceModel::ApplyLineFile(int row, const std::string& path, bool fromDia
     if (fromDialog) {
         line.audio = true;
     }
+}
+
+void SequenceModel::ApplyLineFile(int row, const std::string& path, bool fromDialog) {
+    CheckLineFile(row, path, fromDialog);
     SeqRecalc();
     SeqSelectRow(row);
 }
@@ -223,12 +227,21 @@ std::vector<std::string> SequenceModel::VerifySequenceData() {
     if (HasBase() && !cdg::IsExistingFile(base_.path)) {
         SeqClearBase();
     }
+    // Each line is checked as SeqCheckFile would, and the times follow once at the end:
+    // recalculating after every line made a long sequence load in quadratic time.
+    int checkedRow = 0;
     for (int row = 1; row <= LineCount(); ++row) {
-        for (std::string& message : SeqCheckFile(row)) {
-            messages.push_back(std::move(message));
+        try {
+            CheckLineFile(row, Line(row).path, false);
+            checkedRow = row;
+        } catch (const cdg::Refused& refused) {
+            messages.insert(messages.end(), refused.Messages().begin(), refused.Messages().end());
         }
     }
     SeqRecalc();
+    if (checkedRow > 0) {
+        SeqSelectRow(checkedRow);
+    }
     return messages;
 }
 
@@ -240,9 +253,11 @@ void SequenceModel::StoreLineGap(int row, std::int64_t gapPacks) {
 }
 
 void SequenceModel::AppendUncheckedLine(std::int64_t gapPacks, bool audio, std::string path) {
+    // A line at the end moves nothing above it: its times follow from the last line's end.
+    const std::int64_t previousEnd = lines_.empty() ? 0 : lines_.back().endPacks;
+    const std::int64_t gap = std::max<std::int64_t>(gapPacks, 0);
     lines_.push_back(
-        SequenceLine{std::max<std::int64_t>(gapPacks, 0), 0, 0, 0, audio, std::move(path)});
-    SeqRecalc();
+        SequenceLine{gap, previousEnd + gap, 0, previousEnd + gap, audio, std::move(path)});
 }
 
 void SequenceModel::SetUncheckedBase(std::string path, BaseParts parts, bool usePalettes) {

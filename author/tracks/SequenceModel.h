@@ -142,6 +142,8 @@ public:
 private:
     bool ValidRow(int row) const { return row >= 1 && row <= LineCount(); }
     SequenceLine& MutableLine(int row) { return lines_[static_cast<std::size_t>(row - 1)]; }
+    // Sets a line's file and length, or throws cdg::Refused; times are not recalculated.
+    void CheckLineFile(int row, const std::string& path, bool fromDialog);
     void ApplyLineFile(int row, const std::string& path, bool fromDialog);
     void ApplyBaseFile(const std::string& path);
 

@@ -13,8 +13,11 @@ namespace {
 constexpr std::string_view Header = "[TrackData]";
 constexpr std::int64_t MaxColourValue = 0xFFFFFF;
 
+// Thrown while the lines are read; the load refuses the file by its path.
+struct NotValid {};
+
 [[noreturn]] void RefuseTrackData() {
-    throw cdg::Refused(std::string(NotValidDataFileMessage));
+    throw NotValid{};
 }
 
 std::string NextLine(TextLineReader& reader) {
@@ -46,34 +49,8 @@ std::int64_t Count(TextLineReader& reader) {
     return Number(NextLine(reader), MaxFileNumber);
 }
 
-}  // namespace
-
-void SaveTrackData(const TrackData& data, const std::string& path) {
-    TextLineWriter out;
-    out.Line(Header);
-    out.Line(std::to_string(data.palettes.size()));
-    for (const cdg::PaletteRow& row : data.palettes) {
-        std::string line;
-        for (std::size_t k = 0; k < row.colours.size(); ++k) {
-            // A half the row does not hold is saved as colours of value 0.
-            line += std::to_string(row.HoldsHalfOf(static_cast<int>(k)) ? row.colours[k] : 0);
-            line += "/";
-        }
-        out.Line(line + std::to_string(row.startPack));
-    }
-    out.Line(std::to_string(data.gaps.size()));
-    for (const GapRow& gap : data.gaps) {
-        out.Line(std::to_string(gap.startPack) + "/" + std::to_string(gap.sizePacks));
-    }
-    out.Line(std::to_string(data.clears.size()));
-    for (const ClearRow& clear : data.clears) {
-        out.Line(std::to_string(clear.pack) + "/" + std::to_string(clear.colour));
-    }
-    out.Save(path);
-}
-
-void LoadTrackData(const std::string& path, TrackData& data) {
-    data = TrackData{};
+// The lists as far as they can be read.
+void ReadTrackData(const std::string& path, TrackData& data) {
     TextLineReader reader(path);
     if (!EqualsIgnoringCase(NextLine(reader), Header)) {
         RefuseTrackData();
@@ -106,6 +83,41 @@ void LoadTrackData(const std::string& path, TrackData& data) {
         const auto fields = Fields(line, 2);
         const std::int64_t pack = Number(fields[0], MaxFileNumber);
         data.clears.push_back({pack, static_cast<int>(Number(fields[1], 15))});
+    }
+}
+
+}  // namespace
+
+void SaveTrackData(const TrackData& data, const std::string& path) {
+    TextLineWriter out;
+    out.Line(Header);
+    out.Line(std::to_string(data.palettes.size()));
+    for (const cdg::PaletteRow& row : data.palettes) {
+        std::string line;
+        for (std::size_t k = 0; k < row.colours.size(); ++k) {
+            // A half the row does not hold is saved as colours of value 0.
+            line += std::to_string(row.HoldsHalfOf(static_cast<int>(k)) ? row.colours[k] : 0);
+            line += "/";
+        }
+        out.Line(line + std::to_string(row.startPack));
+    }
+    out.Line(std::to_string(data.gaps.size()));
+    for (const GapRow& gap : data.gaps) {
+        out.Line(std::to_string(gap.startPack) + "/" + std::to_string(gap.sizePacks));
+    }
+    out.Line(std::to_string(data.clears.size()));
+    for (const ClearRow& clear : data.clears) {
+        out.Line(std::to_string(clear.pack) + "/" + std::to_string(clear.colour));
+    }
+    out.Save(path);
+}
+
+void LoadTrackData(const std::string& path, TrackData& data) {
+    data = TrackData{};
+    try {
+        ReadTrackData(path, data);
+    } catch (const NotValid&) {
+        throw cdg::Refused(NotValidFile(path));
     }
 }
 

@@ -11,7 +11,7 @@ namespace tracks {
 void SaveTrackData(const TrackData& data, const std::string& path);
 
 // Empties `data` and loads the file into it. A file that can't be read throws
-// cdg::Refused("Not a Valid File"); `data` keeps what was read up to there.
+// cdg::Refused with NotValidFile(path); `data` keeps what was read up to there.
 void LoadTrackData(const std::string& path, TrackData& data);
 
 }  // namespace tracks

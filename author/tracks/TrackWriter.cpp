@@ -234,10 +234,38 @@ void CopyWav(TrackOutput& output, cdg::WavSource& source, std::int64_t start, st
     }
 }
 
+// The packs of a .cdg or .bin source of this size.
+std::int64_t GraphicsPacks(const std::string& kind, std::uint64_t bytes) {
+    return kind == "cdg" ? RoundHalfEven(static_cast<double>(bytes) / PackBytes)
+                         : RoundHalfEven(4.0 * static_cast<double>(bytes) / SectorBytes);
+}
+
+std::int64_t AudioPacks(const cdg::WavSource& wav) {
+    return static_cast<std::int64_t>((wav.AudioBytes() + PackAudioBytes - 1) / PackAudioBytes);
+}
+
 }  // namespace
 
 std::int64_t RoundHalfEven(double value) {
     return static_cast<std::int64_t>(std::nearbyint(value));
+}
+
+std::int64_t SourcePacks(const std::string& path) {
+    if (!cdg::IsExistingFile(path)) {
+        return 0;
+    }
+    const std::string kind = cdg::GetExtension(path);
+    if (kind == "cdg" || kind == "bin") {
+        return GraphicsPacks(kind, cdg::BinaryFile::OpenRead(path).Size());
+    }
+    if (kind == "wav") {
+        return AudioPacks(cdg::WavFileCheck(path));
+    }
+    return 0;
+}
+
+void ExtendOutput(TrackOutput& output, std::int64_t packs) {
+    output.file.Extend(TargetLength(output.kind, packs));
 }
 
 std::vector<int> SequenceAdd(TrackOutput& output, const SequenceSource& source,
@@ -263,16 +291,12 @@ std::vector<int> SequenceAdd(TrackOutput& output, const SequenceSource& source,
                 packs = std::max(packs, row.startPack + 2);
             }
         }
-    } else if (kind == "cdg") {
+    } else if (kind == "cdg" || kind == "bin") {
         file = cdg::BinaryFile::OpenRead(source.path);
-        packs = RoundHalfEven(static_cast<double>(file->Size()) / PackBytes);
-    } else if (kind == "bin") {
-        file = cdg::BinaryFile::OpenRead(source.path);
-        packs = RoundHalfEven(4.0 * static_cast<double>(file->Size()) / SectorBytes);
+        packs = GraphicsPacks(kind, file->Size());
     } else if (kind == "wav") {
         wav = cdg::WavFileCheck(source.path);
-        packs =
-            static_cast<std::int64_t>((wav->AudioBytes() + PackAudioBytes - 1) / PackAudioBytes);
+        packs = AudioPacks(*wav);
     }
     if (progress != nullptr) {
         progress->Refresh();
@@ -281,7 +305,7 @@ std::vector<int> SequenceAdd(TrackOutput& output, const SequenceSource& source,
     }
 
     if (source.padOutput) {
-        output.file.Extend(TargetLength(output.kind, start + packs));
+        ExtendOutput(output, start + packs);
     }
 
     std::vector<int> skipped;

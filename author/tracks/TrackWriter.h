@@ -43,6 +43,14 @@ std::vector<int> SequenceAdd(TrackOutput& output, const SequenceSource& source,
                              const cdg::PaletteList* palettes = nullptr,
                              TrackProgress* progress = nullptr);
 
+// The packs a source file covers when it is added: a .cdg's or .bin's length, a WAV's
+// audio; 0 for a path that is not an existing file or a kind that adds nothing.
+std::int64_t SourcePacks(const std::string& path);
+
+// Pads the output with zeros until it holds at least `packs` packs (whole sectors for a
+// .bin); a longer output stays as it is.
+void ExtendOutput(TrackOutput& output, std::int64_t packs);
+
 // Round half to even, as lengths in packs are rounded.
 std::int64_t RoundHalfEven(double value);
 

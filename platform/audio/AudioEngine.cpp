@@ -69,6 +69,17 @@ void AudioEngine::SelectDevice(int index) {
     }
 }
 
+std::string AudioEngine::DeviceInUse() {
+    if (!selectedDevice_.empty()) {
+        for (int i = 0; i < device_.Count(); ++i) {
+            if (device_.Name(i) == selectedDevice_) {
+                return selectedDevice_;
+            }
+        }
+    }
+    return device_.DefaultName();  // what an empty name opens (OpenDevice)
+}
+
 // A newly chosen device takes over when the next sound is loaded: it opens when that sound
 // plays.
 void AudioEngine::EnsureDevice() {
@@ -111,6 +122,17 @@ int AudioEngine::FileDuration(const std::string& path) {
 int AudioEngine::MemoryDuration(const SoundBytes& bytes) {
     auto decoder = SoundDecoder::OpenMemory(bytes, rate_);
     return decoder ? lengths_.Measure(*decoder, bytes) : 0;
+}
+
+AudioPlayer::Start AudioEngine::ProbeStart(const SoundBytes& bytes) {
+    bool containerRead = false;
+    auto decoder = SoundDecoder::OpenMemory(bytes, rate_, &containerRead);
+    if (!decoder) {
+        return containerRead ? Start::NoSound : Start::NotOpened;
+    }
+    float left = 0;
+    float right = 0;
+    return decoder->Read(&left, &right, 1) == 1 ? Start::Sound : Start::NoSound;
 }
 
 bool AudioEngine::LoadFile(const std::string& path) {

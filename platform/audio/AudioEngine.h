@@ -42,9 +42,11 @@ public:
     std::string DeviceName(int index) override;
     bool Initialise() override;
     void SelectDevice(int index) override;
+    std::string DeviceInUse() override;
 
     int FileDuration(const std::string& path) override;
     int MemoryDuration(const SoundBytes& bytes) override;
+    Start ProbeStart(const SoundBytes& bytes) override;
     bool LoadFile(const std::string& path) override;
     bool LoadMemory(SoundBytes bytes) override;
     int LoadedDuration() override { return durationMs_; }
@@ -131,8 +133,9 @@ private:
     std::uint32_t callbackGeneration_ = 0;
     bool endHandedOut_ = false;
 
+    MeasuredLengths lengths_;  // locks itself: a track may be measured on a thread of its own
+
     // The owner's thread only.
-    MeasuredLengths lengths_;
     bool loaded_ = false;
     std::optional<std::chrono::steady_clock::time_point> restingSince_;
     SoundBytes bytes_;

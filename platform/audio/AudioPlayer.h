@@ -23,6 +23,14 @@ inline constexpr double MinBalance = -50, MaxBalance = 50;
 inline constexpr int MinKey = -10, MaxKey = 10;
 inline constexpr double MinSpeed = -90, MaxSpeed = 90;
 
+// No track lasts longer than a day, so a sound is measured only that far: a longer one
+// measures as MaxSoundMs + 1, known as soon as the measure passes a day.
+inline constexpr int MaxSoundMs = 24 * 60 * 60 * 1000;
+// A sound ends where its data has yielded nothing to play for this many bytes; what follows
+// is not read. A file of zeros is thus given up after these bytes instead of read whole, and
+// FFmpeg's parsers, which hold what they cannot split into frames, hold no more.
+inline constexpr std::uint64_t MaxBytesWithoutSound = std::uint64_t{16} << 20;
+
 // A whole audio file as bytes read by position: an archive member held in memory, or a WAV
 // image made as it is read (silence, the audio sectors of a .bin). The component reads it on
 // its own thread while the sound plays, so reading must not change shared state.
@@ -62,11 +70,23 @@ public:
     virtual bool Initialise() = 0;
     // The device for later sounds.
     virtual void SelectDevice(int index) = 0;
+    // The name of the device sounds play on from now: the chosen one while it is there,
+    // else the system's default device.
+    virtual std::string DeviceInUse() = 0;
 
     // Length of a file or a memory image in ms, as decoded, without loading it; 0 or less
-    // when it is unusable. Only a regular file is opened: a FIFO or device is refused at once.
+    // when it is unusable, MaxSoundMs + 1 when it lasts longer than that. Only a regular file
+    // is opened: a FIFO or device is refused at once. These three may run on a
+    // thread of their own while the owner's thread plays: they share nothing with the sound.
     virtual int FileDuration(const std::string& path) = 0;
     virtual int MemoryDuration(const SoundBytes& bytes) = 0;
+    // What the start of an image shows, from its first frame: quicker than measuring it.
+    // An image cut short (the first bytes of a larger file) may not open at all when its
+    // container keeps its index at the end.
+    enum class Start { Sound, NoSound, NotOpened };
+    virtual Start ProbeStart(const SoundBytes& bytes) {
+        return MemoryDuration(bytes) > 0 ? Start::Sound : Start::NotOpened;
+    }
     // Load a sound, replacing the current one; true on success. The sound starts stopped
     // at 0.
     virtual bool LoadFile(const std::string& path) = 0;

@@ -29,13 +29,19 @@ int MeasuredLengths::Measure(SoundDecoder& decoder, const SoundBytes& image) {
         }
         return m.file.empty() && m.image.lock() == image;
     };
-    const auto found = std::find_if(measured_.begin(), measured_.end(), same);
-    if (found != measured_.end()) {
-        return found->ms;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = std::find_if(measured_.begin(), measured_.end(), same);
+        if (found != measured_.end()) {
+            return found->ms;
+        }
     }
     Measured m;
     m.rate = decoder.Rate();
-    m.ms = FramesToMs(static_cast<double>(decoder.MeasureFrames()), decoder.Rate());
+    // Measured only up to a day; FramesToMs of anything longer would not fit in an int.
+    const std::int64_t most = static_cast<std::int64_t>(MaxSoundMs) * m.rate / 1000;
+    const std::int64_t frames = decoder.MeasureFrames(most);
+    m.ms = frames > most ? MaxSoundMs + 1 : FramesToMs(static_cast<double>(frames), m.rate);
     if (file != nullptr) {
         m.file = file->Name();
         m.size = file->Size();
@@ -43,11 +49,13 @@ int MeasuredLengths::Measure(SoundDecoder& decoder, const SoundBytes& image) {
     } else {
         m.image = image;
     }
+    const int ms = m.ms;
+    const std::lock_guard lock(mutex_);
     measured_.push_front(std::move(m));
     if (measured_.size() > Kept) {
         measured_.pop_back();
     }
-    return measured_.front().ms;
+    return ms;
 }
 
 }  // namespace audio

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/audio/AudioPlayer.h"
@@ -15,7 +16,8 @@ namespace audio {
 
 class MeasuredLengths {
 public:
-    // The length in ms of the sound `decoder` reads from `image`, measured now or before.
+    // The length in ms of the sound `decoder` reads from `image`, measured now or before;
+    // MaxSoundMs + 1 for a sound longer than that. Safe to call from several threads.
     int Measure(SoundDecoder& decoder, const SoundBytes& image);
 
 private:
@@ -27,6 +29,7 @@ private:
         int rate = 0;
         int ms = 0;
     };
+    std::mutex mutex_;  // guards measured_, not the measuring
     std::deque<Measured> measured_;
 };
 

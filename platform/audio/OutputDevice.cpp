@@ -60,6 +60,20 @@ std::string OutputDevice::Name(int index) {
     return name != nullptr ? name : "";
 }
 
+std::string OutputDevice::DefaultName() {
+    if (!Ready()) {
+        return {};
+    }
+    char* name = nullptr;
+    SDL_AudioSpec spec{};
+    if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name != nullptr) {
+        std::string text = name;
+        SDL_free(name);
+        return text;
+    }
+    return Name(0);
+}
+
 bool OutputDevice::Open(const std::string& name, RenderFunction render, void* user) {
     Close();
     if (!Ready()) {

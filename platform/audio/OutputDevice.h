@@ -21,6 +21,9 @@ public:
     // never touch the sound system.
     int Count();
     std::string Name(int index);
+    // The device an empty name opens, as the sound system names it; where it does not say,
+    // the first device of the list.
+    std::string DefaultName();
 
     // Opens and starts a device by name (empty: the system's default). The device chooses
     // the rate; everything before it resamples to Rate().

@@ -59,6 +59,9 @@ struct IoCloser {
 struct SoundDecoder::State {
     SoundBytes bytes;
     std::int64_t bytePosition = 0;
+    // Bytes handed to FFmpeg since the stream last gave a packet (or since the open or the
+    // last seek); at MaxBytesWithoutSound the image reads as ended.
+    std::uint64_t bytesWithoutPacket = 0;
     int rate = 44100;
 
     std::unique_ptr<AVIOContext, IoCloser> io;  // outlives fmt
@@ -96,7 +99,8 @@ namespace {
 int ReadImage(void* opaque, std::uint8_t* buffer, int size) {
     auto& s = *static_cast<SoundDecoder::State*>(opaque);
     const auto total = static_cast<std::int64_t>(s.bytes->Size());
-    const std::int64_t count = std::min<std::int64_t>(size, total - s.bytePosition);
+    const auto allowed = static_cast<std::int64_t>(MaxBytesWithoutSound - s.bytesWithoutPacket);
+    const std::int64_t count = std::min({std::int64_t{size}, total - s.bytePosition, allowed});
     if (count <= 0) {
         return AVERROR_EOF;
     }
@@ -107,6 +111,7 @@ int ReadImage(void* opaque, std::uint8_t* buffer, int size) {
         return AVERROR_EOF;
     }
     s.bytePosition += static_cast<std::int64_t>(got);
+    s.bytesWithoutPacket += got;
     return static_cast<int>(got);
 }
 
@@ -141,7 +146,7 @@ int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
 
 // Opens the container and the decoder of its best audio stream. Every byte comes through our
 // reader of the image.
-bool OpenStreams(SoundDecoder::State& s) {
+bool OpenStreams(SoundDecoder::State& s, bool* containerRead) {
     AVFormatContext* raw = avformat_alloc_context();
     if (raw == nullptr) {
         return false;
@@ -152,6 +157,7 @@ bool OpenStreams(SoundDecoder::State& s) {
         return false;
     }
     s.bytePosition = 0;
+    s.bytesWithoutPacket = 0;
     s.io.reset(avio_alloc_context(buffer, IoBufferBytes, 0, &s, ReadImage, nullptr, SeekImage));
     if (!s.io) {
         av_free(buffer);
@@ -168,6 +174,9 @@ bool OpenStreams(SoundDecoder::State& s) {
         return false;
     }
     s.fmt.reset(raw);
+    if (containerRead != nullptr) {
+        *containerRead = true;
+    }
     if (avformat_find_stream_info(s.fmt.get(), nullptr) < 0) {
         return false;
     }
@@ -344,6 +353,7 @@ void DecodeMore(SoundDecoder::State& s) {
         return;
     }
     if (s.packet->stream_index == s.stream) {
+        s.bytesWithoutPacket = 0;
         // A damaged packet is skipped; the decoder goes on with the next one.
         if (avcodec_send_packet(s.codec.get(), s.packet.get()) == AVERROR(EAGAIN)) {
             ReceiveFrames(s);
@@ -375,15 +385,19 @@ std::unique_ptr<SoundDecoder> SoundDecoder::OpenFile(const std::string& path, in
     return file ? OpenMemory(std::move(file), rate) : nullptr;
 }
 
-std::unique_ptr<SoundDecoder> SoundDecoder::OpenMemory(SoundBytes bytes, int rate) {
+std::unique_ptr<SoundDecoder> SoundDecoder::OpenMemory(SoundBytes bytes, int rate,
+                                                       bool* containerRead) {
     QuietFfmpegLogs();
+    if (containerRead != nullptr) {
+        *containerRead = false;
+    }
     if (!bytes || bytes->Size() == 0) {
         return nullptr;
     }
     auto state = std::make_unique<State>();
     state->bytes = std::move(bytes);
     state->rate = rate;
-    if (!state->packet || !state->frame || !OpenStreams(*state)) {
+    if (!state->packet || !state->frame || !OpenStreams(*state, containerRead)) {
         return nullptr;
     }
     return std::unique_ptr<SoundDecoder>(new SoundDecoder(std::move(state)));
@@ -393,7 +407,7 @@ int SoundDecoder::Rate() const {
     return state_->rate;
 }
 
-std::int64_t SoundDecoder::MeasureFrames() {
+std::int64_t SoundDecoder::MeasureFrames(std::int64_t most) {
     State& s = *state_;
     const AVStream* stream = s.fmt->streams[s.stream];
     // A lossless decoder gives out exactly the samples the container counts.
@@ -401,9 +415,15 @@ std::int64_t SoundDecoder::MeasureFrames() {
     const bool lossless = descriptor != nullptr &&
                           (descriptor->props & AV_CODEC_PROP_LOSSLESS) != 0 &&
                           (descriptor->props & AV_CODEC_PROP_LOSSY) == 0;
+    // PCM runs at a constant rate, so a length FFmpeg finds from the size and the bit rate
+    // (when a WAV header says "to the end of the file") is exact too.
+    const bool pcm = av_get_exact_bits_per_sample(s.codec->codec_id) > 0;
     const bool estimated = s.fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
-    if (lossless && !estimated && stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-        return av_rescale_q(stream->duration, s.timeBase, AVRational{1, s.rate});
+    if (lossless && (!estimated || pcm) && stream->duration != AV_NOPTS_VALUE &&
+        stream->duration > 0) {
+        const std::int64_t stated =
+            av_rescale_q(stream->duration, s.timeBase, AVRational{1, s.rate});
+        return std::min(stated, most == INT64_MAX ? most : most + 1);
     }
     // A lossy stream's length as its container states it (or estimates it from the bit
     // rate) is not what its decoder gives out: encoders add a delay and padding that some
@@ -425,7 +445,16 @@ std::int64_t SoundDecoder::MeasureFrames() {
             av_frame_unref(s.frame.get());
         }
     };
-    while (av_read_frame(s.fmt.get(), s.packet.get()) >= 0) {
+    const auto stated = [&] {
+        return av_rescale_q(ticks, s.timeBase, AVRational{1, s.rate}) -
+               av_rescale(trimmed, s.rate, s.codec->sample_rate);
+    };
+    // Past `most` the measure ends at once: the count already says "longer".
+    bool longer = false;
+    while (!longer && av_read_frame(s.fmt.get(), s.packet.get()) >= 0) {
+        if (s.packet->stream_index == s.stream) {
+            s.bytesWithoutPacket = 0;
+        }
         if (s.packet->stream_index == s.stream && mpeg) {
             complete = complete && s.packet->duration > 0;
             ticks += s.packet->duration;
@@ -435,20 +464,24 @@ std::int64_t SoundDecoder::MeasureFrames() {
             if (skip != nullptr && size >= 8) {
                 trimmed += static_cast<std::int64_t>(AV_RL32(skip)) + AV_RL32(skip + 4);
             }
+            longer = complete && stated() > most;
         } else if (s.packet->stream_index == s.stream) {
             if (avcodec_send_packet(s.codec.get(), s.packet.get()) == AVERROR(EAGAIN)) {
                 count();
                 avcodec_send_packet(s.codec.get(), s.packet.get());
             }
             count();
+            longer = frames > static_cast<double>(most);
         }
         av_packet_unref(s.packet.get());
     }
+    if (longer) {
+        Seek(0);
+        return most + 1;
+    }
     if (mpeg && complete) {
         Seek(0);
-        return std::max<std::int64_t>(av_rescale_q(ticks, s.timeBase, AVRational{1, s.rate}) -
-                                          av_rescale(trimmed, s.rate, s.codec->sample_rate),
-                                      0);
+        return std::max<std::int64_t>(stated(), 0);
     }
     if (mpeg) {
         // Packets without a length: decode after all.
@@ -457,6 +490,9 @@ std::int64_t SoundDecoder::MeasureFrames() {
         std::int64_t decoded = 0;
         while (const std::size_t got = Read(left.data(), right.data(), left.size())) {
             decoded += static_cast<std::int64_t>(got);
+            if (decoded > most) {
+                break;
+            }
         }
         Seek(0);
         return decoded;
@@ -498,9 +534,21 @@ std::size_t SoundDecoder::Read(float* left, float* right, std::size_t frames) {
     return done;
 }
 
+std::string SoundDecoder::Tag(const char* key) const {
+    const State& s = *state_;
+    for (const AVDictionary* tags : {s.fmt->metadata, s.fmt->streams[s.stream]->metadata}) {
+        const AVDictionaryEntry* entry = av_dict_get(tags, key, nullptr, 0);
+        if (entry != nullptr && entry->value != nullptr && entry->value[0] != '\0') {
+            return entry->value;
+        }
+    }
+    return {};
+}
+
 void SoundDecoder::Seek(std::int64_t frame) {
     State& s = *state_;
     frame = std::max<std::int64_t>(frame, 0);
+    s.bytesWithoutPacket = 0;  // what the seek itself reads counts towards the next packet
     const std::int64_t timestamp =
         av_rescale_q(frame, AVRational{1, s.rate}, s.timeBase) + s.startTime;
     s.seekFromStart = av_seek_frame(s.fmt.get(), s.stream, timestamp, AVSEEK_FLAG_BACKWARD) < 0;

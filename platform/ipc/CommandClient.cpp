@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include "platform/ipc/PeerCheck.h"
 #include "platform/ipc/Protocol.h"
 
 namespace ipc {
@@ -37,8 +38,17 @@ Answer ExecuteDDE(const QString& text, int connectMs, int answerMs, const QStrin
     if (request.size() > MaxRequestBytes) {
         return {};
     }
+    const QString name = ServerName(title);
+    if (name.isEmpty()) {
+        return {};  // no private folder: no copy could be listening
+    }
     QLocalSocket socket;
-    if (!Connect(socket, ServerName(title), QDeadlineTimer(std::max(connectMs, 0)))) {
+    if (!Connect(socket, name, QDeadlineTimer(std::max(connectMs, 0)))) {
+        return {};
+    }
+    // The track's path goes only to a copy of this user.
+    if (!PeerIsThisUser(socket)) {
+        socket.abort();
         return {};
     }
     const QDeadlineTimer deadline(std::max(answerMs, 0));

@@ -4,6 +4,7 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include "platform/ipc/PeerCheck.h"
 #include "platform/ipc/Protocol.h"
 
 namespace ipc {
@@ -28,6 +29,9 @@ bool CommandServer::Listen() {
     if (server_->isListening()) {
         return true;
     }
+    if (serverName_.isEmpty()) {
+        return false;  // no private folder: no hand-overs
+    }
     QLocalServer::removeServer(serverName_);
     return server_->listen(serverName_);
 }
@@ -39,6 +43,12 @@ bool CommandServer::IsListening() const {
 void CommandServer::Accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         socket->setParent(this);
+        // Only a copy of this user may hand over: anyone else is cut off unread.
+        if (!PeerIsThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         socket->setReadBufferSize(MaxRequestBytes + 1);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });

@@ -22,7 +22,8 @@ public:
 
     // Starts listening, first removing a socket left by a copy that ended without closing
     // it. Call only while holding the single-instance lock. False when the socket cannot be
-    // made; the copy then runs without receiving hand-overs.
+    // made (or there is no private folder for it); the copy then runs without receiving
+    // hand-overs. Connections of other users are cut off unread.
     bool Listen();
     bool IsListening() const;
     QString ServerName() const { return serverName_; }

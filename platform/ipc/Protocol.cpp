@@ -1,6 +1,7 @@
 #include "platform/ipc/Protocol.h"
 
 #include "platform/ipc/CommandText.h"
+#include "platform/ipc/PeerCheck.h"
 
 namespace ipc {
 
@@ -38,7 +39,9 @@ Answer ParseReply(const QByteArray& reply) {
         answer.kind = Answer::Kind::Refused;
         const qsizetype end = reply.indexOf('\n');
         const QByteArray rest = reply.mid(7, end < 0 ? -1 : end - 7).trimmed();
-        answer.reason = DecodeCommandText(QString::fromLatin1(rest)).value_or(QString());
+        // A line for the user's terminal: nothing in it may act on the terminal.
+        answer.reason =
+            PrintableText(DecodeCommandText(QString::fromLatin1(rest)).value_or(QString()));
     }
     return answer;
 }

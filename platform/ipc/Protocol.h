@@ -31,8 +31,8 @@ std::optional<QString> ParseRequest(const QByteArray& line);
 
 // The reply line, "\n" included, that refuses a request for `reason` (empty: no reason).
 QByteArray RefusalLine(const QString& reason);
-// What a reply line says: accepted, refused (with its reason, empty when none was given), or
-// nothing that can be read.
+// What a reply line says: accepted, refused (with its reason, empty when none was given, and
+// without control characters), or nothing that can be read.
 struct Answer {
     enum class Kind { Accepted, Refused, None } kind = Kind::None;
     QString reason;

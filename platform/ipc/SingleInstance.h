@@ -1,9 +1,11 @@
 #pragma once
 // One running copy per user: the first copy holds a lock file until it ends. A lock left by
 // a copy that crashed names a process that no longer runs, and the next start takes it over.
+// Without a private folder for the lock every copy runs on its own.
 
 #include <QLockFile>
 #include <QString>
+#include <memory>
 
 #include "platform/ipc/InstanceNames.h"
 
@@ -19,10 +21,10 @@ public:
     // True when another live copy holds the lock; this copy should hand over and end.
     bool IsAlreadyRunning() const { return alreadyRunning_; }
     // True while this copy holds the lock.
-    bool HoldsLock() const { return lock_.isLocked(); }
+    bool HoldsLock() const { return lock_ && lock_->isLocked(); }
 
 private:
-    QLockFile lock_;
+    std::unique_ptr<QLockFile> lock_;
     bool alreadyRunning_ = false;
 };
 

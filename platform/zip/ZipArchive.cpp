@@ -88,29 +88,69 @@ std::optional<ZipArchive> ZipArchive::Open(const std::string& path, std::string*
 }
 
 std::optional<std::vector<std::uint8_t>> ZipArchive::Read(const ZipMember& member,
-                                                          std::uint64_t limit) const {
-    if (member.isFolder || member.size > limit) {
+                                                          std::uint64_t limit,
+                                                          std::string* error) const {
+    if (member.size > limit) {
+        if (error != nullptr) {
+            *error = std::to_string(member.size) + " bytes, more than " + std::to_string(limit);
+        }
         return std::nullopt;
+    }
+    return ReadUpTo(member, member.size, true, error);
+}
+
+std::optional<std::vector<std::uint8_t>> ZipArchive::ReadStart(const ZipMember& member,
+                                                               std::uint64_t count,
+                                                               std::string* error) const {
+    return ReadUpTo(member, std::min(count, member.size), false, error);
+}
+
+// Reads `count` bytes of the member; with `whole`, also reads on to its end, so that libzip
+// checks the checksum and a member longer than stated is found.
+std::optional<std::vector<std::uint8_t>> ZipArchive::ReadUpTo(const ZipMember& member,
+                                                              std::uint64_t count, bool whole,
+                                                              std::string* error) const {
+    const auto fail = [&](const std::string& why) {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return std::nullopt;
+    };
+    if (member.isFolder) {
+        return fail("a folder");
     }
     MemberFile file{zip_fopen_index(handle_->archive, static_cast<zip_uint64_t>(member.index), 0)};
     if (file.file == nullptr) {
-        return std::nullopt;
+        return fail(zip_strerror(handle_->archive));
     }
+    // Reserved, not filled: a stated size that lies costs no memory until bytes arrive.
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(member.size));
+    bytes.reserve(static_cast<std::size_t>(count));
     std::vector<std::uint8_t> chunk(65536);
-    for (;;) {
-        const zip_int64_t got = zip_fread(file.file, chunk.data(), chunk.size());
-        if (got < 0) {
-            return std::nullopt;  // damaged data or a checksum that does not match
+    while (bytes.size() < count) {
+        const auto wanted = std::min<std::uint64_t>(chunk.size(), count - bytes.size());
+        const zip_int64_t n = zip_fread(file.file, chunk.data(), wanted);
+        if (n < 0) {
+            return fail(zip_file_strerror(file.file));  // damaged data, a wrong checksum
         }
-        if (got == 0) {
+        if (n == 0) {
             break;
         }
-        if (bytes.size() + static_cast<std::uint64_t>(got) > limit) {
-            return std::nullopt;  // more than the archive said
-        }
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+    }
+    const std::uint64_t got = bytes.size();
+    if (!whole) {
+        return bytes;
+    }
+    // One byte more than stated must not come, and the end must be read for the checksum.
+    std::uint8_t extra = 0;
+    const zip_int64_t more = got == count ? zip_fread(file.file, &extra, 1) : 0;
+    if (more < 0) {
+        return fail(zip_file_strerror(file.file));
+    }
+    if (got != count || more > 0) {
+        return fail(std::string(more > 0 ? "more" : "fewer") + " bytes than the " +
+                    std::to_string(member.size) + " the archive states");
     }
     return bytes;
 }

@@ -28,13 +28,22 @@ public:
     ~ZipArchive();
 
     const std::vector<ZipMember>& Members() const { return members_; }
-    // The member's bytes; nullopt when it is damaged (a failed read or a wrong checksum) or
-    // larger than `limit` bytes, so that no archive can make us allocate without bound.
-    std::optional<std::vector<std::uint8_t>> Read(const ZipMember& member,
-                                                  std::uint64_t limit) const;
+    // The member's bytes, exactly as many as the archive states. nullopt when its stated
+    // size passes `limit` (so that no archive can make us allocate without bound) or when it
+    // is damaged: a failed read, a wrong checksum, more or fewer bytes than stated. `error`
+    // (when given) then says why ("CRC error").
+    std::optional<std::vector<std::uint8_t>> Read(const ZipMember& member, std::uint64_t limit,
+                                                  std::string* error = nullptr) const;
+    // The member's first `count` bytes (all of them when it is shorter); nullopt when they
+    // cannot be read, `error` saying why. The checksum covers the whole member and is not
+    // checked here.
+    std::optional<std::vector<std::uint8_t>> ReadStart(const ZipMember& member, std::uint64_t count,
+                                                       std::string* error = nullptr) const;
 
 private:
     struct Handle;
+    std::optional<std::vector<std::uint8_t>> ReadUpTo(const ZipMember& member, std::uint64_t count,
+                                                      bool whole, std::string* error) const;
     explicit ZipArchive(std::unique_ptr<Handle> handle, std::vector<ZipMember> members);
 
     std::unique_ptr<Handle> handle_;

@@ -97,6 +97,8 @@ QString CommandMenuCaption(int command, bool fullScreen) {
             return "Reduce Display Size";
         case WebSiteCommand:
             return "Go to the Glowsmith web site";
+        case HelpCommand:
+            return "Help";
         default:
             return {};
     }

@@ -37,6 +37,7 @@ enum Command : int {
     ZoomUpCommand = 41,
     ZoomDownCommand = 42,
     WebSiteCommand = 44,
+    HelpCommand = 45,  // the help pages, at the part for the window in use
     FirstDeviceCommand = 1000,
 };
 

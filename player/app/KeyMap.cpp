@@ -47,8 +47,9 @@ KeyAction MapKey(int key, Qt::KeyboardModifiers modifiers) {
             return Run(OptionsCommand);
         case Qt::Key_I:
         case Qt::Key_A:
-        case Qt::Key_F1:
             return Run(AboutCommand);
+        case Qt::Key_F1:
+            return Run(HelpCommand);
         case Qt::Key_M:
             return Run(MuteCommand);
         case Qt::Key_B:
@@ -80,6 +81,10 @@ KeyAction MapKey(int key, Qt::KeyboardModifiers modifiers) {
         return {KeyAction::Zoom, zoom, control ? Scales[zoom - 1] : 1.0};
     }
     return {};
+}
+
+int EscapeCommand(bool fullScreen, bool optionsShown) {
+    return fullScreen && !optionsShown ? RestoreScreenCommand : OptionsCommand;
 }
 
 bool KeyRepeats(int key) {

@@ -14,6 +14,10 @@ struct KeyAction {
 // The action of a key with its modifiers (Qt key codes).
 KeyAction MapKey(int key, Qt::KeyboardModifiers modifiers);
 
+// Esc: the options window shown or hidden. In full screen it never opens that window over
+// the audience's picture: it hides the window when shown, else leaves full screen.
+int EscapeCommand(bool fullScreen, bool optionsShown);
+
 // A held key does not repeat its command, except the arrows, O and the modifiers.
 bool KeyRepeats(int key);
 

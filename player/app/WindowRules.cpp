@@ -102,6 +102,7 @@ std::vector<MenuEntry> PopupMenuEntries(const MenuState& state) {
     add(ZoomDownCommand);
     separator();
     entries.push_back({"Options", ShowOptionsKey});
+    add(HelpCommand);
     add(AboutCommand);
     separator();
     add(WebSiteCommand);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QUrl>
@@ -15,12 +16,15 @@
 #include "player/app/ControlBar.h"
 #include "player/app/KeyMap.h"
 #include "player/app/PictureArea.h"
+#include "player/app/TrackTitle.h"
 #include "player/app/WindowRules.h"
 #include "player/app/frmOptions.h"
+#include "player/engine/TrackOpening.h"
 #include "player/engine/TrackPaths.h"
 #include "player/shell/Ini.h"
 #include "player/ui/artwork/Artwork.h"
 #include "widgets/dialogs/OpenSaveDialog.h"
+#include "widgets/help/HelpPages.h"
 #include "widgets/skin/ctlSkinner.h"
 
 namespace player {
@@ -57,17 +61,16 @@ frmMain::frmMain(audio::AudioPlayer& player, shell::clsINI& settings)
     setAutoFillBackground(true);  // the border colour in full screen, where the frame is hidden
     installEventFilter(this);
 
-    setWindowTitle(QStringLiteral("%1 %2.%3.%4")
-                       .arg(QLatin1String(ProgramTitle))
-                       .arg(GS_VERSION_MAJOR)
-                       .arg(GS_VERSION_MINOR)
-                       .arg(GS_VERSION_PATCH, 2, 10, QLatin1Char('0')));
+    setWindowTitle(WindowTitle(QString()));
+    helpFolder_ = widgets::HelpFolder();
 
     picture_ = new PictureArea(transport_.Display(), this);
     picture_->setMouseTracking(true);
     picture_->installEventFilter(this);
-    connect(picture_, &PictureArea::FileDropped, this,
-            [this](const QString& path) { OpenTrack(path); });
+    // Opened once the drop has been answered: the program that dragged it waits for that.
+    connect(
+        picture_, &PictureArea::FileDropped, this, [this](const QString& path) { OpenTrack(path); },
+        Qt::QueuedConnection);
 
     skinner_ = new widgets::ctlSkinner(this);
     skinner_->Initialize(this, true, true);
@@ -94,6 +97,15 @@ frmMain::frmMain(audio::AudioPlayer& player, shell::clsINI& settings)
     connect(bar_, &ControlBar::VolumeMoved, this, [this](int volume) {
         transport_.SetVolume(volume, true);
         transport_.SetWheel(engine::WheelType::Volume);
+    });
+    connect(bar_, &ControlBar::MenuRequested, this, &frmMain::ShowBarMenu);
+    connect(bar_, &ControlBar::PopupRequested, this, [this] {
+        if (!transport_.Loading())
+            ShowPopMenu();
+    });
+    connect(bar_, &ControlBar::MoveRequested, this, [this] {
+        if (!fullScreen_ && windowHandle() != nullptr)
+            windowHandle()->startSystemMove();
     });
 
     status_ = new QLabel(this);
@@ -125,9 +137,10 @@ void frmMain::Start(const QString& commandLineTrack) {
         show();
     }
     OnTimer();
-    options_->SetDeviceName(QStringLiteral("(default)"));  // until a device is chosen
     if (transport_.RememberDevice() && !transport_.DeviceName().empty())
         SetAudioDevice(transport_.DeviceName());
+    // The remembered device, or the system's default when none is or it is gone.
+    options_->SetDeviceName(QString::fromStdString(player_.DeviceInUse()));
     if (!commandLineTrack.trimmed().isEmpty())
         OpenTrack(commandLineTrack);
     timer_.start(TimerIntervalMs);
@@ -145,6 +158,23 @@ QString frmMain::OnHandOver(const QString& text) {
     raise();
     activateWindow();
     return text.isEmpty() ? QString() : OpenTrack(text);
+}
+
+void frmMain::WaitForTrack(engine::TrackOpening& opening) {
+    // The track loads on a thread of its own. Meanwhile the window paints and ticks; the
+    // user's input (under the busy pointer) and the hand-overs and media keys (in their
+    // sockets) wait until it has loaded, and are then taken in turn.
+    QEventLoop loop;
+    QTimer look;
+    connect(&look, &QTimer::timeout, &loop, [&] {
+        if (opening.Finished())
+            loop.quit();
+    });
+    look.start(TimerIntervalMs);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (!opening.Finished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    QApplication::restoreOverrideCursor();
 }
 
 // ---- commands -------------------------------------------------------------------------
@@ -227,6 +257,9 @@ void frmMain::MainPopup(int command) {
         case WebSiteCommand:
             QDesktopServices::openUrl(QUrl(QString::fromLatin1(WebSite)));
             break;
+        case HelpCommand:
+            OpenHelp();
+            break;
         default:
             if (command >= FirstDeviceCommand &&
                 command - FirstDeviceCommand < player_.DeviceCount()) {
@@ -251,7 +284,9 @@ void frmMain::DoKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (transport_.Loading())
         return;
     if (!keyHeld_) {
-        const KeyAction action = MapKey(key, modifiers);
+        KeyAction action = MapKey(key, modifiers);
+        if (key == Qt::Key_Escape && action.kind == KeyAction::Command)
+            action.value = EscapeCommand(fullScreen_, options_->isVisible());
         switch (action.kind) {
             case KeyAction::Command:
                 MainPopup(action.value);
@@ -356,7 +391,7 @@ void frmMain::SetAudioDevice(const std::string& name) {
         if (player_.DeviceName(i) == name) {
             player_.SelectDevice(i);
             transport_.SetDeviceName(name);
-            options_->SetDeviceName(QString::fromStdString(name));
+            options_->SetDeviceName(QString::fromStdString(player_.DeviceInUse()));
             return;
         }
     }
@@ -384,6 +419,7 @@ void frmMain::OpenWithDialog() {
 void frmMain::CopyScreen() {
     QApplication::clipboard()->setImage(
         picture_->VisiblePicture().convertToFormat(QImage::Format_RGB32));
+    ShowStatusText("Screen Copied to Clipboard");
 }
 
 void frmMain::changeEvent(QEvent* event) {
@@ -480,6 +516,7 @@ void frmMain::MirrorState() {
                               static_cast<int>(transport_.Wheel()) == type);
     }
     options_->SetRememberDevice(transport_.RememberDevice());
+    ShowTrack();
 }
 
 void frmMain::ShowPosition(int milliseconds, bool playing, std::optional<int> rangeEnd) {
@@ -495,6 +532,7 @@ void frmMain::ShowPosition(int milliseconds, bool playing, std::optional<int> ra
 
 void frmMain::ShowSoundValues(const engine::SoundValues& values) {
     bar_->SetVolume(values.volume);
+    bar_->SetKeyAndSpeed(values.key, values.speed);
     options_->ShowSoundValues(values);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/audio/AudioPlayer.h"
+#include "player/app/ControlBar.h"
 #include "player/engine/Transport.h"
 #include "player/engine/TransportHost.h"
 
@@ -23,7 +24,6 @@ class ctlSkinner;
 
 namespace player {
 
-class ControlBar;
 class PictureArea;
 class frmOptions;
 
@@ -50,6 +50,8 @@ public:
     // The main timer's work: the transport's tick, then every control mirrors the state.
     void OnTimer();
     void ShowDeviceMenu();
+    // The menu of a button of the control bar, opened above it.
+    void ShowBarMenu(ControlBar::BarMenu menu, QRect anchor);
     void ShowStatusText(const std::string& text) override;
     void SetAudioDevice(const std::string& name);
     // A track handed over by a second copy of the player (empty: just come to the front).
@@ -61,11 +63,14 @@ public:
     PictureArea& Picture() { return *picture_; }
     ControlBar& Bar() { return *bar_; }
     frmOptions& Options() { return *options_; }
+    widgets::ctlSkinner& Skin() { return *skinner_; }
     bool IsFullScreen() const { return fullScreen_; }
     bool StatusVisible() const;
     QString StatusText() const;
     // The options window shown or hidden (forced: always shown with the options panel).
     void ToggleOptions(bool force);
+    // Where the help pages are (the installation's, found at start).
+    void SetHelpFolder(const QString& folder) { helpFolder_ = folder; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,8 +88,14 @@ private:
     void ShowSettingText(engine::SoundSetting setting, const std::string& text) override;
     void TrackClosed() override;
     void PaintDisplay() override;
+    void WaitForTrack(engine::TrackOpening& opening) override;
 
     void MirrorState();
+    // The loaded track's name in the window's title and above the picture, its length
+    // beside the time.
+    void ShowTrack();
+    // The help, at the part for the player's window or its options window.
+    void OpenHelp();
     void LayoutWindow();
     void PlaceStatus();
     void ApplyBorderColour();
@@ -92,7 +103,15 @@ private:
     QString OpenTrack(const QString& path);
     void CopyScreen();
     void ShowBars(bool show);
-    int RunMenu(const std::vector<std::pair<QString, int>>& items);
+    // One row of our menus: a command, or a separator ("-").
+    struct MenuRow {
+        QString caption;
+        int command;
+        bool enabled = true;
+        bool lit = false;  // drawn in the accent colour: the state in use
+    };
+    // Shows a menu at the pointer, or above `anchor` when it is given; the chosen command.
+    int RunMenu(const std::vector<MenuRow>& rows, QRect anchor = {});
 
     audio::AudioPlayer& player_;
     engine::Transport transport_;
@@ -109,6 +128,8 @@ private:
     bool barsShown_ = true;
     int wheelRemainder_ = 0;
     QRgb borderColour_ = 0xFFFFFFFF;  // none yet
+    QString helpFolder_;
+    std::string namedFile_;  // the track whose name is shown
 };
 
 }  // namespace player

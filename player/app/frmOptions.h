@@ -48,6 +48,7 @@ public:
     widgets::ctlSlide& Slider(engine::SoundSetting setting) const;
     widgets::ctlPicBtn& PresetButton(engine::SoundSetting setting) const;
     widgets::ctlPicBtn& RememberButton() const { return *remember_; }
+    widgets::ctlPicBtn& DeviceButton() const { return *device_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "cdg/BinaryFile.h"
 #include "common/QuitSignals.h"
 #include "common/SettingsPaths.h"
 #include "common/SharedProfile.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
         std::printf("gsplayer %s\n", GS_VERSION);
         return 0;
     }
+    cdg::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(player::ProgramTitle));
     // Made absolute now, against the caller's folder: the working folder changes below, and
@@ -53,9 +55,11 @@ int main(int argc, char* argv[]) {
     QDir::setCurrent(QApplication::applicationDirPath());
     common::CreateSettingsFolder();  // a failure shows when the settings are saved
 
-    shell::clsINI settings([](const QString& title, const QString& text) {
+    const auto warn = [](const QString& title, const QString& text) {
         player::ShowMessageBox(text, QMessageBox::Warning, title);
-    });
+    };
+    shell::clsINI settings(warn);
+    common::SetProfileWarningSink(warn);
     settings.LoadSettings("player");
     settings.SetSetting("PlayerPath", QApplication::applicationFilePath().toStdString());
 
@@ -79,6 +83,7 @@ int main(int argc, char* argv[]) {
     bool quitting = false;
     common::QuitSignals quitSignals([&window, &settings, &quitting] {
         settings.SetWarningSink({});
+        common::SetProfileWarningSink({});
         quitting = true;
         window.close();
         QApplication::exit(0);  // every event loop ends, a message box's too

@@ -39,9 +39,13 @@ std::size_t ReadQuietly(const cdg::BinaryFile& file, std::uint64_t offset,
 }  // namespace
 
 std::array<std::uint8_t, WavImageHeaderBytes> WavImageHeader(std::uint64_t audioBytes) {
+    // The header counts in 32 bits. Past that (6 h 45 min of CD audio) both lengths say
+    // 0xFFFFFFFF, "to the end of the file", as FFmpeg reads them; a count cut to 32 bits
+    // would end the sound hours early.
+    const bool tooLong = audioBytes + 38 > 0xFFFFFFFFu;
     std::array<std::uint8_t, WavImageHeaderBytes> h{};
     std::memcpy(h.data(), "RIFF", 4);
-    PutLe(h.data() + 4, audioBytes + 38, 4);
+    PutLe(h.data() + 4, tooLong ? 0xFFFFFFFFu : audioBytes + 38, 4);
     std::memcpy(h.data() + 8, "WAVEfmt ", 8);
     PutLe(h.data() + 16, 18, 4);  // an 18-byte format block: the last two bytes say "no extra"
     PutLe(h.data() + 20, 1, 2);
@@ -52,7 +56,7 @@ std::array<std::uint8_t, WavImageHeaderBytes> WavImageHeader(std::uint64_t audio
     PutLe(h.data() + 34, 16, 2);
     PutLe(h.data() + 36, 0, 2);
     std::memcpy(h.data() + 38, "data", 4);
-    PutLe(h.data() + 42, audioBytes, 4);
+    PutLe(h.data() + 42, tooLong ? 0xFFFFFFFFu : audioBytes, 4);
     return h;
 }
 

@@ -16,7 +16,7 @@ namespace engine {
 inline constexpr int WavImageHeaderBytes = 46;
 
 // The 46-byte header of a 44100 Hz 16-bit stereo WAV image of audioBytes (an 18-byte
-// format block).
+// format block); past 32 bits its lengths say 0xFFFFFFFF, to the end of the image.
 std::array<std::uint8_t, WavImageHeaderBytes> WavImageHeader(std::uint64_t audioBytes);
 
 // The packs of a .cdg (back to back, a trailing part of a pack ignored) or of a .bin (the

@@ -1,6 +1,7 @@
 #include "player/engine/TrackLoader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +17,7 @@ namespace engine {
 namespace {
 
 constexpr double AudioBytesPerSecond = 176400.0;
+static_assert(MaxTrackMs == cdg::MaxTrackPacks * 10 / 3 && MaxTrackMs == audio::MaxSoundMs);
 
 std::int64_t RoundHalfEven(double value) {
     return static_cast<std::int64_t>(std::nearbyint(value));
@@ -29,6 +31,40 @@ std::shared_ptr<const cdg::BinaryFile> OpenShared(const std::string& path) {
     return std::make_shared<const cdg::BinaryFile>(cdg::BinaryFile::OpenRead(path));
 }
 
+std::uint64_t SizeOf(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+const std::string NoSoundText =
+    " no sound in its first " + std::to_string(audio::MaxBytesWithoutSound >> 20) + " MB";
+
+// Graphics of `packs` packs, from `what` ("/x/a.cdg: the track", "/x/a.zip: a.cdg"), before
+// any of them is read: refused with their length when they last longer than a day.
+void CheckTrackLength(const std::string& what, std::int64_t packs) {
+    if (packs <= cdg::MaxTrackPacks) {
+        return;
+    }
+    const std::int64_t seconds = packs / cdg::PacksPerSecond;
+    char length[64];
+    std::snprintf(length, sizeof length, "%lld:%02lld:%02lld",
+                  static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                  static_cast<long long>(seconds % 60));
+    throw cdg::Refused(what + " lasts " + length + ", longer than 24 hours");
+}
+
+// A member the loader takes, whole: one that is damaged refuses the archive, naming both.
+std::vector<std::uint8_t> TakeMember(const std::string& zipPath, const archive::ZipArchive& zip,
+                                     const archive::ZipMember& member) {
+    std::string reason;
+    std::optional<std::vector<std::uint8_t>> bytes = zip.Read(member, member.size, &reason);
+    if (!bytes) {
+        throw cdg::Refused(zipPath + ": " + member.name + " is damaged (" + reason + ")");
+    }
+    return std::move(*bytes);
+}
+
 }  // namespace
 
 TrackLoader::TrackLoader(audio::AudioPlayer& player, TrackMedia& media)
@@ -36,6 +72,7 @@ TrackLoader::TrackLoader(audio::AudioPlayer& player, TrackMedia& media)
 
 std::string TrackLoader::AddMedia(const std::string& path) {
     notice_.clear();
+    ownPacks_ = 0;
     if (path.empty()) {
         return {};
     }
@@ -43,12 +80,12 @@ std::string TrackLoader::AddMedia(const std::string& path) {
         return "File not found: " + path;
     }
     if (!IsKaraokeFile(path) && !IsAudioFile(path)) {
-        return "Invalid file format";
+        return InvalidFormatMessage(path);
     }
     try {
         // A FIFO, a device or a file this user may not read is refused here, at once.
         cdg::CheckInputFile(path);
-        const std::string kind = cdg::GetExtension(path);
+        const std::string kind = TrackKind(path);
         if (kind == "cdg") {
             AddCDGFile(path, true);
         } else if (kind == "bin") {
@@ -69,8 +106,14 @@ std::string TrackLoader::AddMedia(const std::string& path) {
         return refused.what();
     }
     if (media_.packs.Empty() && media_.segments.empty()) {
-        return "Invalid file format";  // nothing in it could be played
+        // A graphics file that was read whole is a track, even one too short to hold a
+        // pack and without audio: it opens empty. Anything else with nothing to play in it
+        // (a damaged archive, a sound that cannot be measured) is refused.
+        if (cdg::GetExtension(path) != "cdg") {
+            return InvalidFormatMessage(path);
+        }
     }
+    ownPacks_ = media_.PackCount();
     Balance();
     return {};
 }
@@ -97,8 +140,12 @@ void TrackLoader::Balance() {
 }
 
 void TrackLoader::AddCDGFile(const std::string& path, bool findAudio) {
+    std::int64_t packs = 0;
     if (cdg::IsExistingFile(path)) {
-        media_.packs.Append(std::make_shared<FilePacks>(OpenShared(path), FilePacks::Kind::Cdg));
+        const std::shared_ptr<const cdg::BinaryFile> file = OpenShared(path);
+        packs = static_cast<std::int64_t>(file->Size() / cdg::PackBytes);
+        CheckTrackLength(path + ": the track", packs);
+        media_.packs.Append(std::make_shared<FilePacks>(file, FilePacks::Kind::Cdg));
     }
     if (findAudio) {
         const std::string audio = FindCompanion(cdg::StripExtension(path), AudioExtensions);
@@ -106,16 +153,32 @@ void TrackLoader::AddCDGFile(const std::string& path, bool findAudio) {
         if (!audio.empty()) {
             AddAudioFile(audio, false);
         }
-        if (media_.segments.size() == before) {
-            notice_ = audio.empty()
-                          ? "No audio file beside this track: it plays in silence"
-                          : "Cannot play " + FileName(audio) + ": the track plays in silence";
+        if (media_.segments.size() == before && !audio.empty()) {
+            notice_ = "Cannot play " + FileName(audio) + ": the track plays in silence";
+        } else if (media_.segments.size() == before) {
+            notice_ = media_.packs.Empty() ? "This track holds no graphics and no audio"
+                                           : "No audio file beside this track: it plays in silence";
+        } else if (packs == 0) {
+            notice_ = FileName(path) + " holds no graphics: the screen stays blank";
         }
     }
 }
 
-void TrackLoader::AddAudioFile(const std::string& path, bool findGraphics) {
+int TrackLoader::MeasureFile(const std::string& path) {
     const int length = player_.FileDuration(path);
+    if (length > MaxTrackMs) {
+        throw cdg::Refused(path + ": the sound lasts longer than 24 hours");
+    }
+    // A small file that is no sound plays as silence; a large one is given up on after its
+    // first bytes, and says so.
+    if (length <= 0 && SizeOf(path) > audio::MaxBytesWithoutSound) {
+        throw cdg::Refused(path + ":" + NoSoundText);
+    }
+    return length;
+}
+
+void TrackLoader::AddAudioFile(const std::string& path, bool findGraphics) {
+    const int length = MeasureFile(path);
     if (length > 0) {
         MediaSegment segment;
         segment.kind = FileSegment;
@@ -126,16 +189,24 @@ void TrackLoader::AddAudioFile(const std::string& path, bool findGraphics) {
     if (findGraphics) {
         const std::string_view cdgExtension[] = {"cdg"};
         const std::string graphics = FindCompanion(cdg::StripExtension(path), cdgExtension);
+        std::string unreadable;
         if (!graphics.empty()) {
             // The graphics beside an audio file are a companion: if they cannot be read,
             // the sound still plays, with a blank screen.
             try {
                 AddCDGFile(graphics, false);
-            } catch (const cdg::FileError&) {
+            } catch (const cdg::FileError& error) {
+                unreadable = error.what();
             }
         }
         if (length <= 0 && !media_.packs.Empty()) {
             notice_ = "Cannot play " + FileName(path) + ": the track plays in silence";
+        } else if (length > 0 && media_.packs.Empty()) {
+            notice_ = graphics.empty() ? "No graphics beside this track: the screen stays blank"
+                      : !unreadable.empty()
+                          ? "Cannot read " + FileName(graphics) + " (" + unreadable +
+                                "): the screen stays blank"
+                          : FileName(graphics) + " holds no graphics: the screen stays blank";
         }
     }
 }
@@ -147,6 +218,7 @@ void TrackLoader::AddBINFile(const std::string& path) {
         return;
     }
     const double sectors = static_cast<double>(size) / cdg::SectorBytes;
+    CheckTrackLength(path + ": the track", RoundHalfEven(4 * sectors));
     auto packs = std::make_shared<FilePacks>(file, FilePacks::Kind::Bin);
     // A part sector at the end still counts its share of packs, empty, and of silence.
     const std::int64_t partPacks = RoundHalfEven(4 * sectors) - packs->Count();
@@ -176,47 +248,77 @@ void TrackLoader::AddZipFile(const std::string& path) {
     if (!zipFile) {
         throw cdg::Refused(path + ": " + reason);
     }
-    bool cdgTaken = false;
+    const archive::ZipMember* cdgTaken = nullptr;
     bool audioTaken = false;
     std::string unplayable;
-    // Only the first .cdg and the first audio member, in archive order, are taken; a
-    // member that cannot be read still counts as taken.
+    // Only the first .cdg and the first audio member, in archive order, are taken. Each
+    // length is checked before the member is read, and a damaged member refuses the archive.
     for (const archive::ZipMember& member : zipFile->Members()) {
         const std::string extension = cdg::GetExtension(member.name);
         const bool isCdg = extension == "cdg";
-        if (member.isFolder || (!isCdg && !IsAudioFile(member.name))) {
-            continue;
-        }
-        bool& taken = isCdg ? cdgTaken : audioTaken;
-        if (taken) {
-            continue;
-        }
-        taken = true;
-        std::optional<std::vector<std::uint8_t>> bytes = zipFile->Read(member, MaxTrackFileBytes);
-        if (!bytes) {
-            unplayable = isCdg ? unplayable : FileName(member.name);
+        if (member.isFolder || (!isCdg && !IsAudioFile(member.name)) ||
+            (isCdg ? cdgTaken != nullptr : audioTaken)) {
             continue;
         }
         if (isCdg) {
-            media_.packs.Append(std::make_shared<MemoryPacks>(std::move(*bytes)));
-            continue;
-        }
-        // Measured on its own: whatever the component plays meanwhile plays on.
-        auto image = std::make_shared<const audio::MemorySound>(std::move(*bytes), member.name);
-        const int length = player_.MemoryDuration(image);
-        if (length > 0) {
-            MediaSegment segment;
-            segment.kind = DataSegment;
-            segment.data = std::move(image);
-            segment.lengthMs = length;
-            media_.segments.push_back(std::move(segment));
+            cdgTaken = &member;
+            CheckTrackLength(path + ": " + member.name + " (" + std::to_string(member.size) +
+                                 " bytes, as the archive states)",
+                             static_cast<std::int64_t>(member.size / cdg::PackBytes));
+            media_.packs.Append(std::make_shared<MemoryPacks>(TakeMember(path, *zipFile, member)));
         } else {
-            unplayable = FileName(member.name);
+            audioTaken = true;
+            AddZipSound(path, *zipFile, member, unplayable);
         }
     }
     if (!media_.packs.Empty() && media_.segments.empty()) {
         notice_ = unplayable.empty() ? "No audio in this archive: the track plays in silence"
                                      : "Cannot play " + unplayable + ": the track plays in silence";
+    } else if (media_.packs.Empty() && !media_.segments.empty()) {
+        notice_ = cdgTaken == nullptr
+                      ? "No graphics in this archive: the screen stays blank"
+                      : FileName(cdgTaken->name) + " holds no graphics: the screen stays blank";
+    }
+}
+
+void TrackLoader::AddZipSound(const std::string& zipPath, const archive::ZipArchive& zipFile,
+                              const archive::ZipMember& member, std::string& unplayable) {
+    const std::string what = zipPath + ": " + member.name;
+    // Held in memory while it plays: its size is bounded before anything is read.
+    if (member.size > MaxTrackFileBytes) {
+        throw cdg::Refused(what + " (" + std::to_string(member.size) +
+                           " bytes, as the archive states) is larger than a sound in an "
+                           "archive may be (1 GiB)");
+    }
+    // A large member's start tells whether it is sound at all before the rest is taken out.
+    if (member.size > audio::MaxBytesWithoutSound) {
+        std::string reason;
+        std::optional<std::vector<std::uint8_t>> start =
+            zipFile.ReadStart(member, audio::MaxBytesWithoutSound, &reason);
+        if (!start) {
+            throw cdg::Refused(what + " is damaged (" + reason + ")");
+        }
+        const auto image =
+            std::make_shared<const audio::MemorySound>(std::move(*start), member.name);
+        if (player_.ProbeStart(image) == audio::AudioPlayer::Start::NoSound) {
+            throw cdg::Refused(what + " has" + NoSoundText);
+        }
+    }
+    // Measured on its own: whatever the component plays meanwhile plays on.
+    auto image = std::make_shared<const audio::MemorySound>(TakeMember(zipPath, zipFile, member),
+                                                            member.name);
+    const int length = player_.MemoryDuration(image);
+    if (length > MaxTrackMs) {
+        throw cdg::Refused(what + " lasts longer than 24 hours");
+    }
+    if (length > 0) {
+        MediaSegment segment;
+        segment.kind = DataSegment;
+        segment.data = std::move(image);
+        segment.lengthMs = length;
+        media_.segments.push_back(std::move(segment));
+    } else {
+        unplayable = FileName(member.name);
     }
 }
 

@@ -9,11 +9,18 @@
 #include "platform/audio/AudioPlayer.h"
 #include "player/engine/TrackMedia.h"
 
+namespace archive {
+class ZipArchive;
+struct ZipMember;
+}  // namespace archive
+
 namespace engine {
 
-// Archive members above this size are not taken out: a karaoke track never comes near it,
+// An archive's sound above this size is not taken out: a karaoke track never comes near it,
 // and no archive may make the player allocate without bound.
 inline constexpr std::uint64_t MaxTrackFileBytes = std::uint64_t{1} << 30;
+// No track lasts longer than a day (cdg::MaxTrackPacks); in ms, as the audio is measured.
+inline constexpr int MaxTrackMs = 24 * 60 * 60 * 1000;
 
 class TrackLoader {
 public:
@@ -23,12 +30,20 @@ public:
 
     // Loads one file of any supported kind and balances the lists. Returns "" on success,
     // or why the file was refused (the lists are then empty): "File not found: " + path,
-    // "Invalid file format" (also when the file holds nothing to play), or the path and
-    // the system's or the archive's reason ("/x/a.cdg: Permission denied").
+    // InvalidFormatMessage (also when a .bin, archive or sound holds nothing to play; a
+    // .cdg without a whole pack or audio opens as an empty track), or the path and the
+    // system's or the archive's reason ("/x/a.cdg: Permission denied"). Every length is
+    // checked before the bytes behind it are read: graphics or sound longer than a day, an
+    // archive's member that is damaged or too large, and a large sound file that yields no
+    // sound over its first MaxBytesWithoutSound bytes are refused, naming the file (and the
+    // archive) they came from.
     std::string AddMedia(const std::string& path);
-    // After a load: a line for the user when the track has graphics but no sound of its
-    // own and plays in silence; empty otherwise.
+    // After a load: a line for the user when the track plays with its graphics or its
+    // sound missing (in silence, with a blank screen, or with neither); empty otherwise.
     const std::string& Notice() const { return notice_; }
+    // After a load: the packs of the track's own graphics, before the empty packs that
+    // stretch them to the length of the sound.
+    std::int64_t OwnPacks() const { return ownPacks_; }
 
     void AddCDGFile(const std::string& path, bool findAudio);
     void AddAudioFile(const std::string& path, bool findGraphics);
@@ -38,10 +53,17 @@ public:
 
 private:
     void Balance();
+    // The audio file's length in ms; refuses one that is too long or large and soundless.
+    int MeasureFile(const std::string& path);
+    // The first audio member of an archive; `unplayable` gets its name when it cannot be
+    // played.
+    void AddZipSound(const std::string& zipPath, const archive::ZipArchive& zipFile,
+                     const archive::ZipMember& member, std::string& unplayable);
 
     audio::AudioPlayer& player_;
     TrackMedia& media_;
     std::string notice_;
+    std::int64_t ownPacks_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "cdg/BinImage.h"
 #include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
 
@@ -22,6 +23,19 @@ std::string Lower(std::string text) {
 bool IsKaraokeFile(std::string_view path) {
     const std::string extension = cdg::GetExtension(path);
     return extension == "cdg" || extension == "bin" || extension == "zip";
+}
+
+std::string TrackKind(const std::string& path) {
+    std::string kind = cdg::GetExtension(path);
+    if (kind == "cdg") {
+        try {
+            if (cdg::LooksLikeBinImage(cdg::BinaryFile::OpenRead(path))) {
+                kind = "bin";
+            }
+        } catch (const cdg::FileError&) {
+        }
+    }
+    return kind;
 }
 
 bool IsAudioFile(std::string_view path) {

@@ -17,9 +17,19 @@ inline constexpr std::array<std::string_view, 14> AudioExtensions = {
 
 // "cdg", "bin" or "zip" (by extension, in any case).
 bool IsKaraokeFile(std::string_view path);
+// How a track file is read: its extension, except that a .cdg holding a .bin image (one
+// renamed for software that opens only .cdg names) is a "bin". A file that cannot be read
+// keeps its extension; reading it says why.
+std::string TrackKind(const std::string& path);
 bool IsAudioFile(std::string_view path);
 // "FILE" for an existing file, "DIR" for an existing folder, otherwise "".
 std::string FileKind(const std::string& path);
+
+// "Invalid file format: " + path: a file that is neither a karaoke file nor an audio file,
+// or holds nothing to play.
+inline std::string InvalidFormatMessage(const std::string& path) {
+    return "Invalid file format: " + path;
+}
 
 // A path as typed or handed over: double quotes removed, then surrounding spaces.
 std::string NormaliseTrackPath(std::string_view path);

@@ -1,9 +1,10 @@
 #include "player/engine/Transport.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "player/engine/SoundText.h"
-#include "player/engine/TrackLoader.h"
+#include "player/engine/TrackOpening.h"
 #include "player/engine/TrackPaths.h"
 
 namespace engine {
@@ -35,20 +36,27 @@ std::string Transport::OpenTrack(const std::string& path) {
     if (file.empty()) {
         return {};  // an empty path loads nothing
     }
+    if (loading_) {
+        // One track opens at a time: a request that comes meanwhile (another hand-over, a
+        // media key) is refused, and the track opening goes on.
+        return "Still opening " + openingText_ + ": " + file + " was not opened";
+    }
     loading_ = true;
+    openingText_ = std::filesystem::path(file).filename().string();
     host_.ShowPosition(-1, false, std::nullopt);
-    // The new track is loaded on its own; what plays now plays on until it has loaded.
-    TrackMedia media;
-    TrackLoader loader(player_, media);
-    const std::string message = loader.AddMedia(file);
+    ReportOpening();
+    // The new track is loaded on its own thread into media of its own; what plays now plays
+    // on until it has loaded, and the host's window stays alive.
+    TrackOpening opening(player_, file);
+    host_.WaitForTrack(opening);
+    opening.Wait();
+    const std::string message = opening.Message();
     if (message.empty()) {
         CloseTrack();
         currentFile_ = file;
-        media_ = std::move(media);
+        media_ = std::move(opening.Media());
         Start();
-        if (!loader.Notice().empty()) {
-            host_.ShowStatusText(loader.Notice());
-        }
+        host_.ShowStatusText(opening.Notice());  // or, empty, hides "Opening"
     } else {
         if (media_.segments.empty()) {
             currentFile_.clear();
@@ -56,7 +64,13 @@ std::string Transport::OpenTrack(const std::string& path) {
         host_.ShowStatusText(message);
     }
     loading_ = false;
+    openingText_.clear();
     return message;
+}
+
+void Transport::ReportOpening() {
+    host_.ShowStatusText("Opening " + openingText_);
+    openingShown_ = std::chrono::steady_clock::now();
 }
 
 void Transport::OpenMedia(TrackMedia media, const std::string& path) {
@@ -93,11 +107,18 @@ void Transport::Tick() {
     player_.PollEvents();
     const int position = GetPlayerPos();
     const bool playing = GetPlayerState() == StatePlaying;
-    if (!loading_ && position >= 0) {
-        host_.ShowPosition(position, playing, std::nullopt);
-        PlayOps(3 * static_cast<std::int64_t>(position) / 10);
-    } else if (loading_) {
+    if (loading_) {
         host_.ShowPosition(-1, false, std::nullopt);
+        // However long it takes, the status says what is opening.
+        if (std::chrono::steady_clock::now() - openingShown_ >= std::chrono::seconds(1)) {
+            ReportOpening();
+        }
+    } else if (position >= 0) {
+        host_.ShowPosition(position, playing, std::nullopt);
+    }
+    // While another track loads, the one playing keeps its graphics in step with its sound.
+    if (position >= 0) {
+        PlayOps(3 * static_cast<std::int64_t>(position) / 10);
     }
     ReportSoundValues();
 }

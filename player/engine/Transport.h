@@ -4,6 +4,7 @@
 // the decoder. Jumps rebuild the screen from checkpoints of the display state kept every
 // 3000 packs. A track of several audio segments plays as one timeline.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,9 +35,11 @@ public:
     Transport(const Transport&) = delete;
     Transport& operator=(const Transport&) = delete;
 
-    // Loads the file and, when it loaded, closes the current track and plays the new one
-    // from the start. A file that cannot be opened changes nothing that plays: its message
-    // is returned and shown as a status text. "" when it opened (or the path is empty).
+    // Loads the file on a thread of its own (the host waits in WaitForTrack, the status
+    // saying "Opening" and the name) and, when it loaded, closes the current track and plays
+    // the new one from the start. A file that cannot be opened changes nothing that plays:
+    // its message is returned and shown as a status text. "" when it opened (or the path is
+    // empty). While one track loads, another is refused.
     std::string OpenTrack(const std::string& path);
     // Closes the current track and plays already loaded media from the start.
     void OpenMedia(TrackMedia media, const std::string& path);
@@ -95,6 +98,7 @@ private:
     void OnSoundEvent();
     void ReportSoundValues();
     bool LoadSegment(std::size_t number);
+    void ReportOpening();
 
     audio::AudioPlayer& player_;
     TransportHost& host_;
@@ -108,6 +112,8 @@ private:
     std::size_t currentSegment_ = 0;  // numbered from 1; 0 when none is loaded
     std::string currentFile_;
     bool loading_ = false;
+    std::string openingText_;  // the name of the file loading
+    std::chrono::steady_clock::time_point openingShown_;
     bool speedHold_ = false;
     bool stopping_ = false;
     std::int64_t packsDecoded_ = 0;

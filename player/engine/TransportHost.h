@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class TrackOpening;
+
 enum class SoundSetting { Balance, Key, Speed, Volume };
 
 struct SoundValues {
@@ -31,6 +33,10 @@ public:
     virtual void PaintDisplay() = 0;
     // The zoom step (0 full screen, 1 to 5) nearest to the window's size, to be stored.
     virtual int NearestZoom() = 0;
+    // A track is loading on a thread of its own: return once it has finished. A window keeps
+    // its events running meanwhile (the transport refuses a second track until then); by
+    // default the host waits on the spot.
+    virtual void WaitForTrack(TrackOpening& opening);
 };
 
 }  // namespace engine

@@ -3,17 +3,22 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "common/FileIO.h"
+#include "common/SettingsFile.h"
 #include "common/SettingsPaths.h"
 
 namespace shell {
 
 using common::clsFileIO;
-using common::FileIOError;
 using common::MakeAbsolutePath;
 using common::MakeRelativePath;
+using common::ReadSettingsFile;
+using common::SetAside;
+using common::SetAsideUnreadable;
 using common::SettingsFolder;
+using common::SettingsRead;
 using common::TextEncoding;
 
 namespace {
@@ -26,15 +31,6 @@ std::string NormalKey(const std::string& key) {
     QString name = QString::fromUtf8(key);
     name.remove(QChar(0xFEFF));
     return name.trimmed().toLower().toStdString();
-}
-
-// A file that cannot be decoded reads as an empty one.
-QString ReadText(const QString& path, bool fixLineEnds) {
-    try {
-        return clsFileIO::FileRead(path, fixLineEnds);
-    } catch (const FileIOError&) {
-        return {};
-    }
 }
 
 }  // namespace
@@ -64,12 +60,20 @@ QString clsINI::SharedFilePath() const {
 void clsINI::LoadSettings(const std::string& storeName) {
     storeName_ = storeName;
     entries_.clear();
-    const QString text = ReadText(DataFilePath(), false);
-    if (text.isEmpty()) {
+    keepFile_ = false;
+    const SettingsRead read = ReadSettingsFile(DataFilePath());
+    if (!read.problem.isEmpty()) {
+        // Saving now would put the defaults over whatever the file holds.
+        const SetAside aside = SetAsideUnreadable(DataFilePath(), read.problem);
+        loadNotice_ = aside.notice;
+        keepFile_ = !aside.moved;
+        return;
+    }
+    if (read.lines.isEmpty()) {
         ImportSharedSection(storeName);
         return;
     }
-    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+    for (const QString& line : read.lines) {
         const QStringList parts = (line + QStringLiteral("\t\t")).split(QLatin1Char('\t'));
         SetSetting(parts[0].toStdString(), parts[1].toStdString());
     }
@@ -81,8 +85,9 @@ void clsINI::ImportSharedSection(const std::string& storeName) {
     const QString header =
         (QStringLiteral("[") + QString::fromStdString(storeName) + QStringLiteral("]")).toLower();
     bool inside = false;
-    // Lines that end in LF alone (a file edited here) read like CR LF lines.
-    for (const QString& line : ReadText(SharedFilePath(), true).split(QStringLiteral("\r\n"))) {
+    // A shared file that cannot be read gives nothing; it is the shared file's own writer
+    // that moves it aside.
+    for (const QString& line : ReadSettingsFile(SharedFilePath()).lines) {
         const QStringList parts = (line + QStringLiteral("==")).split(QLatin1Char('='));
         if (parts[0].startsWith(QLatin1Char('['))) {
             inside = parts[0].toLower() == header;
@@ -97,7 +102,7 @@ void clsINI::SetSetting(const std::string& key, const std::string& value) {
     // The file holds one "key TAB value" a line: an empty key, or a tab or line end inside
     // the key or the value, could never be read back as it was written.
     const auto breaksLine = [](const std::string& text) {
-        return text.find('\t') != std::string::npos || text.find("\r\n") != std::string::npos;
+        return text.find_first_of("\t\r\n") != std::string::npos;
     };
     if (normal.empty() || breaksLine(normal) || breaksLine(value))
         return;
@@ -122,6 +127,13 @@ std::string clsINI::GetSettingRelative(const std::string& key, const std::string
 }
 
 void clsINI::SaveSettings() {
+    if (!loadNotice_.isEmpty()) {
+        // Taken first: a save while the message box waits must not tell it again.
+        const QString notice = std::exchange(loadNotice_, QString());
+        warn_(QString::fromLatin1(common::CannotReadSettingsTitle), notice);
+    }
+    if (keepFile_)
+        return;  // it could not be read nor moved aside: the user was told
     QString text;
     for (const auto& [key, value] : entries_) {
         if (key.empty() || value.empty())

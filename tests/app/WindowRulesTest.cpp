@@ -38,7 +38,9 @@ TEST(KeyMap, KeysRunTheirCommands) {
         {Qt::Key_6, none, KeyAction::Command, player::FullScreenCommand, 1},
         {Qt::Key_C, none, KeyAction::Command, player::CopyScreenCommand, 1},
         {Qt::Key_Escape, none, KeyAction::Command, player::OptionsCommand, 1},
-        {Qt::Key_F1, none, KeyAction::Command, player::AboutCommand, 1},
+        {Qt::Key_F1, none, KeyAction::Command, player::HelpCommand, 1},
+        {Qt::Key_I, none, KeyAction::Command, player::AboutCommand, 1},
+        {Qt::Key_A, none, KeyAction::Command, player::AboutCommand, 1},
         {Qt::Key_M, none, KeyAction::Command, player::MuteCommand, 1},
         {Qt::Key_K, none, KeyAction::WheelType, 2, 1},
         {Qt::Key_S, none, KeyAction::WheelType, 5, 1},
@@ -57,6 +59,11 @@ TEST(KeyMap, KeysRunTheirCommands) {
         EXPECT_EQ(action.value, c.value) << std::hex << c.key;
         EXPECT_DOUBLE_EQ(action.scale, c.scale) << std::hex << c.key;
     }
+    // Esc in full screen leaves it, or first hides the options window over the picture.
+    EXPECT_EQ(player::EscapeCommand(false, false), player::OptionsCommand);
+    EXPECT_EQ(player::EscapeCommand(false, true), player::OptionsCommand);
+    EXPECT_EQ(player::EscapeCommand(true, true), player::OptionsCommand);
+    EXPECT_EQ(player::EscapeCommand(true, false), player::RestoreScreenCommand);
     // Held keys repeat only the arrows, O and the modifiers.
     EXPECT_FALSE(player::KeyRepeats(Qt::Key_P));
     EXPECT_TRUE(player::KeyRepeats(Qt::Key_Right));
@@ -102,14 +109,15 @@ TEST(WindowRules, PopupMenuFollowsTheState) {
     // Nothing loaded: no transport items and no jumps.
     EXPECT_EQ(
         captions({}),
-        "Open |-|Copy Screen|-|Full Screen|Increase Display Size|Reduce Display Size|-|Options|" +
+        "Open |-|Copy Screen|-|Full Screen|Increase Display Size|Reduce Display Size|-|Options|"
+        "Help|" +
             about + "|-|Go to the Glowsmith web site|" + exit);
     player::MenuState playing;
     playing.pauseEnabled = playing.stopEnabled = playing.jumpsEnabled = playing.fullScreen = true;
     EXPECT_EQ(captions(playing),
               "Open |Pause|Stop|-|Copy Screen|-|Forward +10 seconds |Forward +60 seconds |"
               "Rewind 10 seconds |Rewind 60 seconds |-|Restore Screen Size|Increase Display Size|"
-              "Reduce Display Size|-|Options|" +
+              "Reduce Display Size|-|Options|Help|" +
                   about + "|-|Go to the Glowsmith web site|" + exit);
 }
 

@@ -33,6 +33,7 @@ TEST(Playback, PositionFollowsTheClockThroughPauseAndSeekToTheEnd) {
     ASSERT_TRUE(testing_support::MakeSine(dir.File("tone.ogg"), 330, 3));
     audio::AudioEngine engine;
     ASSERT_EQ(engine.DeviceCount(), 1);
+    EXPECT_EQ(engine.DeviceInUse(), engine.DeviceName(0));  // nothing chosen: the default
     ASSERT_TRUE(engine.Initialise());
     int ends = 0;
     std::thread::id endThread;

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <csignal>
 #include <functional>
 
@@ -40,6 +43,16 @@ private:
 
 std::span<const std::uint8_t> Text(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The number of a process that has ended.
+std::string EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return std::to_string(child);
 }
 
 class ReplacingFileTest : public ::testing::Test {
@@ -176,6 +189,74 @@ TEST_F(ReplacingFileTest, TwoFilesAreWrittenBothOrNeither) {
     cdg::ReplacingFile::CommitAll(both);
     EXPECT_EQ(ReadBytes(first), Bytes(10, 1));
     EXPECT_EQ(ReadBytes(second), Bytes(20, 2));
+}
+
+// What a writer killed at its rename leaves, and what the next writer of the same target
+// does with it: only files of writers that have ended (or older than an hour) go, and a
+// record that names anything but its own files beside their targets renames nothing.
+TEST_F(ReplacingFileTest, TheNextWriterTidiesOnlyWhatKilledWritersLeft) {
+    const std::string dead = EndedProcessId();
+    const std::string live = std::to_string(::getppid());
+    const std::string recordText = std::string("gs-commit") + '\0';
+
+    struct Case {
+        const char* name;
+        std::string leftover;
+        int ageHours;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a writer that ended", ".track.cdg.tmp-" + dead + "-0", 0, true},
+        {"a writer still running", ".track.cdg.tmp-" + live + "-0", 0, false},
+        {"a running number two hours old", ".track.cdg.tmp-" + live + "-3", 2, true},
+        {"another target's file", ".other.cdg.tmp-" + dead + "-0", 0, false},
+        {"a name of another form", ".track.cdg.tmp-" + dead + "-x", 0, false},
+        {"a user's own name", "track.cdg.tmp-" + dead + "-0", 0, false},
+        {"a record cut short", ".track.cdg.commit-" + dead + "-0", 0, true},
+    };
+    for (const Case& c : cases) {
+        // The folder is listed once per process: each case has one of its own.
+        const std::filesystem::path folder = dir.Path() / std::to_string(&c - cases);
+        std::filesystem::create_directory(folder);
+        const std::string leftover = (folder / c.leftover).string();
+        WriteBytes(leftover,
+                   Text(c.leftover.find("commit") != std::string::npos ? recordText : "abc"));
+        const auto then =
+            std::filesystem::file_time_type::clock::now() - std::chrono::hours(c.ageHours);
+        std::filesystem::last_write_time(leftover, then);
+
+        cdg::ReplacingFile file((folder / "track.cdg").string());
+        file.File().Append(Text("new"));
+        file.Commit();
+        EXPECT_EQ(std::filesystem::exists(leftover), !c.removed) << c.name;
+        EXPECT_EQ(ReadBytes((folder / "track.cdg").string()), Bytes({'n', 'e', 'w'})) << c.name;
+    }
+}
+
+TEST_F(ReplacingFileTest, ARecordNamingFilesElsewhereRenamesNothing) {
+    const std::string pid = EndedProcessId();
+    const std::filesystem::path folder = dir.Path() / "songs";
+    const std::filesystem::path elsewhere = dir.Path() / "elsewhere";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(elsewhere);
+    const std::string target = (folder / "track.cdg").string();
+    const std::string stray = (elsewhere / (".track.cdg.tmp-" + pid + "-0")).string();
+    const std::string record = (folder / (".track.cdg.commit-" + pid + "-0")).string();
+    WriteBytes(target, Old_);
+    WriteBytes(stray, Bytes(5, 9));
+    std::string text = std::string("gs-commit") + '\0';
+    for (const std::string& field : {target, stray, record, std::string("0:0")}) {
+        text += field + '\0';
+    }
+    text += std::string("end") + '\0';
+    WriteBytes(record, Text(text));
+
+    cdg::ReplacingFile other((folder / "other.cdg").string());  // another target: not looked at
+    EXPECT_TRUE(std::filesystem::exists(record));
+    const cdg::ReplacingFile file(target);
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_EQ(ReadBytes(target), Old_);
+    EXPECT_EQ(ReadBytes(stray), Bytes(5, 9));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -57,7 +59,7 @@ TEST(OpenSaveDialog, SetsUpOpenAndSaveDialogs) {
     EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(save.fileMode(), QFileDialog::AnyFile);
     EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
-    EXPECT_EQ(save.defaultSuffix(), "cdg");
+    EXPECT_EQ(save.defaultSuffix(), "bin");  // the selected pair's, before the default
     EXPECT_EQ(save.nameFilters(), QStringList({"CDG (*.cdg)", "BIN (*.bin)"}));
     EXPECT_EQ(save.selectedNameFilter(), "BIN (*.bin)");
     EXPECT_EQ(save.directory().absolutePath(), QDir(folder.path()).absolutePath());
@@ -82,6 +84,104 @@ void AnswerDialog(const QString& name) {
         }
         testing_support::ChooseInFileDialog(*dialog, name);
     });
+}
+
+TEST(OpenSaveDialog, NamesGetTheExtensionOfTheSelectedFilter) {
+    const QString player = "CDG / BIN / ZIP|*.cdg;*.bin;*.zip|All Files (*.*)|*.*";
+    const struct {
+        QString filter;
+        int index;
+        QString typed;
+        QString named;
+    } cases[] = {
+        {"CD+G (*.cdg)|*.cdg|BIN (*.bin)|*.bin", 2, "tripshow", "tripshow.bin"},
+        {"CD+G (*.cdg)|*.cdg|BIN (*.bin)|*.bin", 1, "tripshow", "tripshow.cdg"},
+        {"CD+G (*.cdg)|*.cdg|BIN (*.bin)|*.bin", 1, "tripshow.BIN", "tripshow.BIN"},
+        {"BIN (*.bin)|*.bin", 1, "trip.v2", "trip.v2.bin"},
+        {"BIN (*.bin)|*.bin", 1, "song.wav", "song.wav.bin"},
+        {"BIN (*.bin)|*.bin", 1, "song.", "song.bin"},
+        {"SHW (*.shw)|*.shw", 1, "Mr. Brightside", "Mr. Brightside.shw"},
+        {"All Formats|*.cdg;*.bin|CD+G (*.cdg)|*.cdg", 1, "/x/seq", "/x/seq.cdg"},
+        // Under "All Files" only a name without any extension gets the default one.
+        {player, 2, "song", "song.cdg"},
+        {player, 2, "notes.txt", "notes.txt"},
+        {"", 1, "song", "song.cdg"},
+        {"BIN (*.bin)|*.bin", 1, "/x/", "/x/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.filter + " " + c.typed).toStdString());
+        EXPECT_EQ(widgets::WithDefaultExtension(c.typed, c.filter, c.index, "cdg"), c.named);
+    }
+}
+
+// Answers the next modal file dialog as a user would: selects the filter pair `pair` (from
+// 1) when given, then types `name`; a question about replacing a file is recorded and
+// answered with Yes (refused when it has no Yes).
+void TypeInDialog(const QString& name, int pair, QString* question) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (pair > 0) {
+            dialog->selectNameFilter(dialog->nameFilters()[pair - 1]);
+        }
+        QTimer::singleShot(50, [=] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                *question = box->text();
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                    yes->click();
+                } else {
+                    box->reject();
+                }
+            }
+        });
+        testing_support::ChooseInFileDialog(*dialog, name);
+    });
+}
+
+TEST(OpenSaveDialog, ATypedNameComesBackAsTheFileOfItsKind) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto make = [&](const QString& name) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    make("song.cdg");
+    make("notes");
+    make("take 2.1.bin");
+    const QString tracks = "CD+G (*.cdg)|*.cdg|BIN (*.bin)|*.bin";
+    enum Mode { Save, Open, OpenNew };
+    const struct {
+        Mode mode;
+        QString typed;
+        int pair;
+        QString named;
+        bool asked;
+    } cases[] = {
+        {Save, "show", 0, "show.cdg", false},
+        {Save, "show", 2, "show.bin", false},
+        {Save, "Mr. Brightside", 2, "Mr. Brightside.bin", false},
+        // The question about replacing a file asks about the file that will be written.
+        {Save, "take 2.1", 2, "take 2.1.bin", true},
+        {Open, "song", 0, "song.cdg", false},
+        {Open, "notes", 0, "notes", false},
+        {OpenNew, "new", 2, "new.bin", false},
+        {OpenNew, "notes", 2, "notes", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        widgets::OpenSaveDialog dialog;
+        dialog.SetFilter(tracks);
+        dialog.SetInitDir(folder.path());
+        dialog.SetMustExist(c.mode != OpenNew);
+        QString question;
+        TypeInDialog(c.typed, c.pair, &question);
+        ASSERT_TRUE(c.mode == Save ? dialog.ShowSave(nullptr) : dialog.ShowOpen(nullptr));
+        EXPECT_EQ(dialog.FileName(), folder.filePath(c.named));
+        EXPECT_EQ(!question.isEmpty(), c.asked) << question.toStdString();
+        if (c.asked) {
+            EXPECT_TRUE(question.startsWith(c.named)) << question.toStdString();
+        }
+    }
 }
 
 TEST(OpenSaveDialog, ReturnsTheChosenPathOrTheEmptyTextOnCancel) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/audio/SoundDecoder.h"
+#include "player/engine/TrackImages.h"
 #include "player/engine/TrackLoader.h"
 #include "player/engine/TrackPaths.h"
 #include "tests/support/FakeAudioPlayer.h"
@@ -128,6 +130,33 @@ TEST_F(Loader, BalancesGraphicsAndAudio) {
     EXPECT_EQ(loader.Notice(), "No audio file beside this track: it plays in silence");
 }
 
+// A .cdg too short to hold one pack is a track without graphics: with its audio it plays
+// with a blank screen, without audio it opens empty.
+TEST_F(Loader, ACdgShorterThanAPackOpens) {
+    struct Case {
+        int audioMs;  // 0: no audio file beside it
+        std::int64_t packs;
+        std::size_t segments;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {5000, 1500, 1, "short.cdg holds no graphics: the screen stays blank"},
+        {0, 0, 0, "This track holds no graphics and no audio"},
+    };
+    for (const Case& c : cases) {
+        const std::string cdg = Make("short.cdg", Bytes(20, 9));
+        std::filesystem::remove(dir.File("short.mp3"));
+        if (c.audioMs > 0) {
+            player.fileDurations[Make("short.mp3")] = c.audioMs;
+        }
+        ASSERT_EQ(Load(cdg), "") << c.audioMs;
+        EXPECT_EQ(media.PackCount(), c.packs) << c.audioMs;
+        EXPECT_EQ(media.segments.size(), c.segments) << c.audioMs;
+        EXPECT_EQ(media.totalMs, c.audioMs);
+        EXPECT_EQ(loader.Notice(), c.notice);
+    }
+}
+
 // Silence is made as it plays and a .cdg is read as it plays: what a loaded track holds in
 // memory does not grow with its length.
 TEST_F(Loader, ALongSilentTrackTakesNoMoreMemoryThanAShortOne) {
@@ -146,6 +175,29 @@ TEST_F(Loader, ALongSilentTrackTakesNoMoreMemoryThanAShortOne) {
     EXPECT_LT(std::abs(longTrack - shortTrack), 4096) << shortTrack << " " << longTrack;
     // 3333333 ms of silence, 176.4 bytes a millisecond.
     EXPECT_EQ(media.segments.at(0).data->Size(), 46 + 587999941ull);
+}
+
+// A WAV header counts in 32 bits, 6 h 45 min of CD audio. Longer silence says "to the end"
+// instead, and the decoder measures it from its size at once and plays it to its last frame,
+// where a count cut to 32 bits would end it hours early.
+TEST(SilenceImage, LongerThanAWavHeaderCountsPlaysToItsEnd) {
+    for (const int hours : {1, 7, 23}) {
+        const std::uint64_t audioBytes = std::uint64_t{176400} * 3600 * hours;
+        const auto image = std::make_shared<const engine::SilenceImage>(audioBytes);
+        Bytes header(46);
+        image->ReadAt(0, header);
+        EXPECT_EQ(header[45], hours > 6 ? 0xFF : (audioBytes >> 24) & 0xFF) << hours;
+        const auto decoder = audio::SoundDecoder::OpenMemory(image, 44100);
+        ASSERT_TRUE(decoder) << hours;
+        const auto start = std::chrono::steady_clock::now();
+        const std::int64_t frames = decoder->MeasureFrames();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        // Found from the size and the bit rate, the header's 46 bytes count as 11.5 frames.
+        EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(audioBytes / 4), 12) << hours;
+        decoder->Seek(static_cast<std::int64_t>(audioBytes / 4) - 100);
+        std::vector<float> left(1000), right(1000);
+        EXPECT_EQ(decoder->Read(left.data(), right.data(), left.size()), 100u) << hours;
+    }
 }
 
 TEST_F(Loader, BinTracksSplitIntoAudioAndPacks) {
@@ -178,6 +230,23 @@ TEST_F(Loader, BinTracksSplitIntoAudioAndPacks) {
         EXPECT_EQ(media.segments[0].data->ReadAt(at, std::span(pieces).subspan(at, count)), count);
     }
     EXPECT_EQ(pieces, image);
+
+    // Named .cdg, as software that opens only .cdg names wants it, it is still this .bin;
+    // a .cdg of as many bytes is still packs.
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::int64_t packs;
+        int ms;
+    } renamed[] = {{"renamed.cdg", bin, 300, 1000},
+                   {"packs.cdg", PacksMarked(102 * 75, 1), 7650, 25500}};
+    for (const auto& c : renamed) {
+        ASSERT_EQ(Load(Make(c.name, c.bytes)), "") << c.name;
+        EXPECT_EQ(media.PackCount(), c.packs) << c.name;
+        EXPECT_EQ(media.totalMs, c.ms) << c.name;
+    }
+    ASSERT_EQ(Load(dir.File("renamed.cdg")), "");
+    EXPECT_EQ(ImageBytes(*media.segments[0].data), image);
 
     // A truncated .bin: whole sectors only; the rest stays silent and empty.
     bin.resize(2 * 2448 + 1000);
@@ -217,7 +286,9 @@ TEST_F(Loader, ArchivesGiveTheirFirstCdgAndFirstAudio) {
     EXPECT_EQ(loader.Notice(), "Cannot play tune.ogg: the track plays in silence");
 }
 
-TEST_F(Loader, DamagedAndOversizedMembersAreLeftOut) {
+// A member the loader takes that is damaged refuses the whole archive, naming both: it is
+// not left out for the track to play without it.
+TEST_F(Loader, DamagedAndOversizedMembersAreRefusedByName) {
     Make("a.cdg", PacksMarked(300, 1));
     Make("b.cdg", PacksMarked(300, 2));
     Bytes zip = testing_support::ReadBytes(Zip("bad.zip", {"a.cdg", "b.cdg"}));
@@ -225,8 +296,7 @@ TEST_F(Loader, DamagedAndOversizedMembersAreLeftOut) {
     const std::size_t firstData = 30 + std::strlen("a.cdg");
     zip[firstData + 100] ^= 0xFF;
     testing_support::WriteBytes(dir.File("bad.zip"), zip);
-    // The first .cdg counts as taken, and failed: nothing is left to play.
-    EXPECT_EQ(Load(dir.File("bad.zip")), "Invalid file format");
+    EXPECT_EQ(Load(dir.File("bad.zip")), dir.File("bad.zip") + ": a.cdg is damaged (CRC error)");
 
     // The central directory says the first member is 3 GiB.
     Bytes big = testing_support::ReadBytes(Zip("big.zip", {"a.cdg", "b.cdg"}));
@@ -244,7 +314,84 @@ TEST_F(Loader, DamagedAndOversizedMembersAreLeftOut) {
     big[directory + 26] = 0;
     big[directory + 27] = 0xC0;
     testing_support::WriteBytes(dir.File("big.zip"), big);
-    EXPECT_EQ(Load(dir.File("big.zip")), "Invalid file format");
+    EXPECT_EQ(Load(dir.File("big.zip")), dir.File("big.zip") +
+                                             ": a.cdg (3221225472 bytes, as the archive states) "
+                                             "lasts 124:16:32, longer than 24 hours");
+}
+
+// Nothing longer than a day is taken, and a length is known before the bytes behind it are
+// read: a .cdg or .bin by its size, a sound as the component measures it. A large sound file
+// that yields nothing to play is refused too, not played as silence.
+TEST_F(Loader, TracksPastADayAreRefusedWithTheirLength) {
+    const auto sparse = [&](const std::string& name, std::uintmax_t bytes) {
+        const std::string path = Make(name, Bytes{});
+        std::filesystem::resize_file(path, bytes);
+        return path;
+    };
+    const std::int64_t day = 24LL * 60 * 60 * 300;
+    struct Case {
+        std::string path;
+        std::string message;  // "" when it loads
+    };
+    player.fileDurations[Make("long.ogg")] = audio::MaxSoundMs + 1;
+    player.fileDurations[Make("day.ogg")] = audio::MaxSoundMs;
+    const Case cases[] = {
+        {sparse("day.cdg", day * 24), ""},
+        {sparse("over.cdg", (day + 1) * 24), "the track lasts 24:00:00, longer than 24 hours"},
+        {sparse("over.bin", (day / 4 + 1) * 2448),
+         "the track lasts 24:00:00, longer than 24 hours"},
+        {dir.File("day.ogg"), ""},
+        {dir.File("long.ogg"), "the sound lasts longer than 24 hours"},
+        {sparse("silent.mp3", audio::MaxBytesWithoutSound + 1), "no sound in its first 16 MB"},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Load(c.path), c.message.empty() ? "" : c.path + ": " + c.message);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.path;
+    }
+    // A sound beside graphics refuses the track as well: the graphics do not play on alone.
+    Make("long.cdg", PacksMarked(300, 1));
+    EXPECT_EQ(Load(dir.File("long.cdg")),
+              dir.File("long.ogg") + ": the sound lasts longer than 24 hours");
+    // A small file that is no sound still plays the graphics in silence, and says so.
+    Make("tiny.cdg", PacksMarked(300, 1));
+    Make("tiny.mp3", Bytes(1000, 0));
+    EXPECT_EQ(Load(dir.File("tiny.cdg")), "");
+    EXPECT_EQ(loader.Notice(), "Cannot play tiny.mp3: the track plays in silence");
+}
+
+// A track that plays with its graphics missing says so, as one that plays in silence does.
+TEST_F(Loader, MissingGraphicsAreNamed) {
+    const std::string tune = Make("tune.ogg");
+    player.fileDurations[tune] = 10000;
+    const std::string empty = Make("empty.ogg");
+    player.fileDurations[empty] = 10000;
+    Make("empty.cdg", Bytes(20));
+    const std::string locked = Make("locked.ogg");
+    player.fileDurations[locked] = 10000;
+    Make("locked.cdg", PacksMarked(300, 1));
+    ::chmod(dir.File("locked.cdg").c_str(), 0);
+    const bool root = ::geteuid() == 0;  // reads any file
+    Make("song.ogg", Bytes(5000, 1));
+    player.memoryDuration = [](const audio::SoundBytes&) { return 1000; };
+    struct Case {
+        std::string path;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {tune, "No graphics beside this track: the screen stays blank"},
+        {empty, "empty.cdg holds no graphics: the screen stays blank"},
+        {dir.File("empty.cdg"), "empty.cdg holds no graphics: the screen stays blank"},
+        {locked, root ? "" : "Cannot read locked.cdg (Permission denied): the screen stays blank"},
+        {Zip("sound.zip", {"song.ogg"}), "No graphics in this archive: the screen stays blank"},
+        {Zip("both.zip", {"song.ogg", "empty.cdg"}),
+         "empty.cdg holds no graphics: the screen stays blank"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Load(c.path), "") << c.path;
+        EXPECT_EQ(loader.Notice(), c.notice) << c.path;
+        EXPECT_GT(media.totalMs, 0) << c.path;
+    }
 }
 
 // Only regular files are read: a FIFO, a folder or a file this user may not read is refused
@@ -266,14 +413,13 @@ TEST_F(Loader, RefusesWhatItCannotOpen) {
     const Case cases[] = {
         {dir.File("gone.cdg"), "File not found: " + dir.File("gone.cdg")},
         {dir.File("folder.cdg"), "File not found: " + dir.File("folder.cdg")},
-        {Make("notes.txt"), "Invalid file format"},
+        {Make("notes.txt"), "Invalid file format: " + dir.File("notes.txt")},
         {fifo, fifo + ": Not a regular file"},
         {dir.File("pipe.mp3"), dir.File("pipe.mp3") + ": Not a regular file"},
         {dir.File("pipe.bin"), dir.File("pipe.bin") + ": Not a regular file"},
         {dir.File("pipe.zip"), dir.File("pipe.zip") + ": Not a regular file"},
         {locked, root ? "" : locked + ": Permission denied"},
         {Make("text.zip", Bytes(100, 7)), dir.File("text.zip") + ": Not a zip archive"},
-        {Make("empty.cdg", Bytes(20)), "Invalid file format"},  // nothing to play in it
         {"", ""},
     };
     for (const Case& c : cases) {

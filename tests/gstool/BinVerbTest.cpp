@@ -33,7 +33,8 @@ TEST_F(BinVerb, RefusesAndExplains) {
          "Please select a valid CD+G File to add to your BIN file."},
         {{"bin", "create", "--wav", dir.File("none.wav"), "-o", dir.File("o.bin")},
          1,
-         "WAV file does not exist\nPlease select a valid WAV File to add to your BIN file."},
+         "WAV file does not exist\n" + dir.File("none.wav") +
+             "\nPlease select a valid WAV File to add to your BIN file."},
         {{"bin", "create", "--cdg", odd, "-o", dir.File("o.wav")},
          1,
          "Not a Valid File:\n" + dir.File("o.wav")},

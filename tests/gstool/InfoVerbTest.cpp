@@ -47,6 +47,22 @@ TEST_F(LoaderVerbs, InfoShowsWhatTheLoaderMade) {
     ASSERT_EQ(zip.exitCode, 0) << zip.err;
     EXPECT_NE(zip.out.find("DATA  from 0:00.000  length 0:03.000"), std::string::npos) << zip.out;
 
+    // A .bin renamed .cdg for software that opens only .cdg names is read as the .bin it is.
+    ASSERT_TRUE(testing_support::MakeSine(dir.File("song.wav"), 440, 3));
+    ASSERT_EQ(Gstool({"bin", "create", "--cdg", dir.File("song.cdg"), "--wav", dir.File("song.wav"),
+                      "-o", dir.File("song.bin")})
+                  .exitCode,
+              0);
+    testing_support::WriteBytes(dir.File("renamed.cdg"),
+                                testing_support::ReadBytes(dir.File("song.bin")));
+    const ProcessResult renamed = Gstool({"info", dir.File("renamed.cdg")});
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.err;
+    EXPECT_NE(renamed.out.find("kind:     bin (a .bin image named .cdg)\npacks:    900"),
+              std::string::npos)
+        << renamed.out;
+    EXPECT_NE(renamed.out.find("DATA  from 0:00.000  length 0:03.000"), std::string::npos)
+        << renamed.out;
+
     const ProcessResult missing = Gstool({"info", dir.File("none.bin")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "File not found: " + dir.File("none.bin") + "\n");
@@ -118,7 +134,7 @@ TEST_F(LoaderVerbs, AudioRenderRefusesWhatItCannotPlay) {
         {{"audio", "render", dir.File("gone.mp3"), "-o", dir.File("o.wav")}, 1, "File not found: "},
         {{"audio", "render", dir.File("noise.mp3"), "-o", dir.File("o.wav")},
          1,
-         "Invalid file format"},
+         "Invalid file format: " + dir.File("noise.mp3")},
         {{"audio", "render", dir.File("song.ogg")}, 2, "needs -o"},
         {{"audio", "render", dir.File("song.ogg"), "-o", dir.File("o.wav"), "--key", "two"},
          2,

@@ -69,7 +69,7 @@ TEST(PlayVerb, RefusesWhatThePlayerWould) {
     EXPECT_EQ(missing.err, "File not found: " + dir.File("none.cdg") + "\n");
     const ProcessResult text = Gstool({"play", dir.File("notes.txt")});
     EXPECT_EQ(text.exitCode, 1);
-    EXPECT_EQ(text.err, "Invalid file format\n");
+    EXPECT_EQ(text.err, "Invalid file format: " + dir.File("notes.txt") + "\n");
     const ProcessResult usage = Gstool({"play", dir.File("notes.txt"), "--jump", "soon"});
     EXPECT_EQ(usage.exitCode, 2);
 }

@@ -38,12 +38,12 @@ TEST_F(RenameVerb, ThresholdDecidesWhichCdgFilesAreRenamed) {
 
     result = Gstool({"rename", "to-bin", folder, "--yes"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "Renamed 1 files\n");
+    EXPECT_EQ(result.out, "Renamed 1 file\nLeft alone:\nexact.cdg: 4.0 MB, not over 4 Mb\n");
     EXPECT_TRUE(fs::exists(dir.File("big.bin")));
     EXPECT_TRUE(fs::exists(dir.File("exact.cdg")));
 
     result = Gstool({"rename", "to-bin", folder, "--threshold", "3.5", "--yes"});
-    EXPECT_EQ(result.out, "Renamed 1 files\n");
+    EXPECT_EQ(result.out, "Renamed 1 file\n");
     EXPECT_TRUE(fs::exists(dir.File("exact.bin")));
 
     result = Gstool({"rename", "to-cdg", folder, "--yes"});

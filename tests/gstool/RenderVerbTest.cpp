@@ -141,7 +141,7 @@ TEST_F(RenderVerb, RefusesAndExplains) {
     };
     const Case cases[] = {
         {{"render", dir.File("none.cdg")}, 1, "File not found: " + dir.File("none.cdg")},
-        {{"render", text}, 1, "Invalid file format"},
+        {{"render", text}, 1, "Invalid file format: " + text},
         {{"render", odd, "--pack", "1", "--time", "1"}, 2, "not both"},
         {{"render", odd, "--zoom", "9"}, 2, "--zoom"},
         {{"render", odd, "--colour"}, 2, "unknown option --colour"},

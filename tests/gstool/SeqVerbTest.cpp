@@ -31,14 +31,14 @@ protected:
         return dir.File(name);
     }
     // A .seq over a .bin base ("Use Graphics and Audio"), palettes flag as given, with a
-    // .bin line (Audio checked) at gap 1500 and a .cdg line at gap 600 after it.
-    std::string TwoTracksOverABin(bool palettes) {
+    // .bin line (Audio checked) at gap 1500 and a .cdg line at gap `cdgGap` after it.
+    std::string TwoTracksOverABin(bool palettes, int cdgGap = 600) {
         const std::string base = Make("base.bin", BinOf(BaseId, 6000));
         const std::string bin = Make("my songs/first.bin", BinOf(BinLineId, 1000));
         const std::string cdg = Make("my songs/second.cdg", CdgOf(CdgLineId, 800));
         WriteText(dir.File("s.seq"), "[Sequence]\r\n" + base + "\r\n0/0/1/" +
                                          (palettes ? "1" : "0") + "\r\n2\r\n1500/1/" + bin +
-                                         "\r\n600/1/" + cdg + "\r\n");
+                                         "\r\n" + std::to_string(cdgGap) + "/1/" + cdg + "\r\n");
         return dir.File("s.seq");
     }
     SeqVerb() { std::filesystem::create_directory(dir.File("my songs")); }
@@ -104,6 +104,25 @@ TEST_F(SeqVerb, PalettesFromTrackData) {
     EXPECT_EQ(PackAt(out, true, 301), Packed(SourcePack(BaseId, 1)));
     EXPECT_EQ(PackAt(out, true, 5300), Packed(cdg::Get_Pal_Pack(1, 2, sources)));
     EXPECT_EQ(AudioAt(out, 5300), SourceAudio(BaseId, 5000));
+
+    // The .cdg line moved to 6400-7199, past the base's end: a row at 6050 lands at 6350
+    // between the two; a row at 7000 lies past the track and is named.
+    const std::string late = TwoTracksOverABin(true, 3600);
+    WriteText(trk,
+              "[TrackData]\r\n2\r\n"
+              "255/255/255/255/255/255/255/255/0/0/0/0/0/0/0/0/6050\r\n"
+              "0/0/0/0/0/0/0/0/15/15/15/15/15/15/15/15/7000\r\n0\r\n0\r\n");
+    const ProcessResult named = Gstool(
+        {"seq", "build", late, "-o", dir.File("late.bin"), "--palettes", trk, "--leadin", "300"});
+    ASSERT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_NE(named.err.find("Palette row 2 starts past the end of the track and was not written."),
+              std::string::npos)
+        << named.err;
+    const Bytes longer = testing_support::ReadBytes(dir.File("late.bin"));
+    ASSERT_EQ(longer.size(), cdg::BinBytesFor(7200));
+    EXPECT_EQ(PackAt(longer, true, 6350), Packed(cdg::Get_Pal_Pack(0, 1, sources)));
+    EXPECT_EQ(AudioAt(longer, 6350), Bytes(588, 0));
+    EXPECT_EQ(PackAt(longer, true, 6400), Packed(SourcePack(CdgLineId, 0)));
 }
 
 TEST_F(SeqVerb, RefusesAndExplains) {
@@ -127,7 +146,7 @@ TEST_F(SeqVerb, RefusesAndExplains) {
     };
     const Case cases[] = {
         {{"seq", "build", dir.File("none.seq"), "-o", out}, 1, "No such file or directory"},
-        {{"seq", "build", header, "-o", out}, 1, "Not a Valid File\n"},
+        {{"seq", "build", header, "-o", out}, 1, "Not a Valid File:\n" + header + "\n"},
         {{"seq", "build", seqFile("empty.seq", "", "", 0), "-o", out},
          1,
          "Please select files to add to your Sequence"},
@@ -136,7 +155,7 @@ TEST_F(SeqVerb, RefusesAndExplains) {
          "Not a Valid File:\n" + bad},
         {{"seq", "build", seqFile("short.seq", "", "0/1/" + line + "\r\n", 2), "-o", out},
          1,
-         "Not a Valid File\n"},
+         "Not a Valid File:\n" + dir.File("short.seq") + "\n"},
         {{"seq", "build", good, "-o", dir.File("o.wav")},
          1,
          "Not a Valid File:\n" + dir.File("o.wav")},

@@ -26,7 +26,7 @@ for file in bin/gsplayer bin/gsauthor bin/gstool \
   share/mime/packages/glowsmith.xml \
   share/icons/hicolor/scalable/apps/org.glowsmith.Player.svg \
   share/icons/hicolor/scalable/apps/org.glowsmith.Author.svg \
-  share/glowsmith/help/index.html; do
+  share/glowsmith/help/index.html share/glowsmith/help/sections/player.html; do
   [[ -e $prefix/$file ]] || fail "$file is not installed"
 done
 # Nothing of the build tree's own: no tests, gallery or benchmarks.

@@ -7,6 +7,14 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <optional>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "IpcTestSupport.h"
 #include "platform/ipc/CommandClient.h"
@@ -20,8 +28,10 @@ constexpr int WaitMs = 30000;
 // One copy of the probe; ends it at the end of the test whatever happened.
 class Probe {
 public:
-    explicit Probe(const QStringList& arguments) {
+    explicit Probe(const QStringList& arguments, const QProcessEnvironment& environment =
+                                                     QProcessEnvironment::systemEnvironment()) {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.setProcessEnvironment(environment);
         process_.start(QStringLiteral(GS_IPC_PROBE), arguments);
     }
     ~Probe() {
@@ -42,6 +52,12 @@ public:
             }
         }
         return QString::fromUtf8(process_.readLine()).chopped(1);
+    }
+
+    // Everything printed so far that was not read, after a short wait.
+    QString Rest() {
+        process_.waitForReadyRead(300);
+        return QString::fromUtf8(process_.readAll());
     }
 
     int ExitCode() {
@@ -152,6 +168,93 @@ TEST(HandOver, TheFirstCopyRefusesBadRequestsAndStillServes) {
     EXPECT_EQ(Exchange(title, "SendCommand 0041\n"), ipc::AcceptedReply);
     EXPECT_EQ(first.NextLine(), "received:A");
     EXPECT_EQ(first.ExitCode(), 0);
+}
+
+// Another local user can make files in a shared temporary folder, and run processes that
+// listen there. Whatever names they take, the track's path goes only to a copy of this
+// user, and what comes back cannot act on the terminal.
+TEST(HandOver, AHostileListenerNeverGetsTheTrackNorTheTerminal) {
+    const QString uid = QString::number(::getuid());
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        bool sharedTemporary;  // else a private runtime folder
+        bool ownFolderTaken;   // "glowsmith-UID" made first by someone else
+        bool otherUser;        // the impostor runs as another user (needs the superuser)
+        const char* reply;
+        QStringList first, second;  // what each copy prints; first empty: not started
+        bool captured;
+    };
+    const QByteArray escapes =
+        ipc::RefusalLine(QStringLiteral("\x1b[2J\x1b]0;owned\x07gone.cdg\u009b31m")).chopped(1);
+    // clang-format off
+    const Case cases[] = {
+        {"the shared folder's names taken", true, false, false, "accepted",
+         {"locked", "ready", "received:/songs/a.cdg"}, {"accepted"}, false},
+        {"our folder in the shared one made first by another", true, true, false, "accepted",
+         {"alone", "no server"}, {"first"}, false},
+        {"a listener of another user in our place", false, false, true, "accepted",
+         {}, {"failed"}, false},
+        {"a refusal full of terminal escapes", false, false, false, escapes.constData(),
+         {}, {"refused:[2J]0;ownedgone.cdg31m"}, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        if (c.otherUser && !root) {
+            continue;  // only the superuser can listen as another user
+        }
+        SCOPED_TRACE(c.name);
+        const QString title = UniqueTitle();
+        const QString stem = ipc::InstanceStem(title);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QString place;
+        if (c.sharedTemporary) {
+            ::chmod(QFile::encodeName(folder.path()).constData(), 01777);  // as /tmp
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            environment.insert(QStringLiteral("TMPDIR"), folder.path());
+            place = folder.path();
+            // Qt's fallback runtime folder there, taken first: nothing of ours may then
+            // fall back to the shared folder itself.
+            QFile taken(folder.path() + QStringLiteral("/runtime-") +
+                        QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name));
+            ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+            if (c.ownFolderTaken) {
+                place += QStringLiteral("/glowsmith-") + uid;
+                ASSERT_EQ(::mkdir(QFile::encodeName(place).constData(), 0700), 0);
+                if (root) {
+                    ASSERT_EQ(::chown(QFile::encodeName(place).constData(), 65534, 65534), 0);
+                } else {
+                    ::chmod(QFile::encodeName(place).constData(), 0777);
+                }
+            }
+        } else {
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+            place = folder.path();
+        }
+        Probe hostile({QStringLiteral("hostile"), place + "/" + stem + ".lock",
+                       place + "/" + stem + ".socket", QString::fromLatin1(c.reply),
+                       QString::number(c.otherUser ? 65534 : -1)},
+                      environment);
+        ASSERT_EQ(hostile.NextLine(), "listening");
+
+        std::optional<Probe> first;
+        if (!c.first.isEmpty()) {
+            first.emplace(QStringList{QStringLiteral("first"), title}, environment);
+            EXPECT_EQ(first->NextLine(), c.first[0]);
+            EXPECT_EQ(first->NextLine(), c.first[1]);
+        }
+        Probe second({QStringLiteral("second"), title, QStringLiteral("/songs/a.cdg")},
+                     environment);
+        for (const QString& line : c.second) {
+            EXPECT_EQ(second.NextLine(), line);
+        }
+        if (c.first.size() > 2) {
+            EXPECT_EQ(first->NextLine(), c.first[2]);
+        }
+        EXPECT_EQ(hostile.Rest().contains(QStringLiteral("captured:")), c.captured);
+    }
 }
 
 }  // namespace

@@ -2,18 +2,33 @@
 // processes.
 //
 //   gs_ipc_probe first <title> [listenDelayMs]
-//       Takes the lock ("locked"), waits, listens ("ready"), prints "received:<text>" for the
-//       first text handed over and ends. A text that starts with "!" is refused as a track
-//       that cannot be opened ("refusing:<text>"), and the probe goes on listening. Ends
-//       with 2 ("running") when the lock is taken.
+//       Takes the lock ("locked", or "alone" when there is no folder for it), waits, listens
+//       ("ready", or "no server" and 3), prints "received:<text>" for the first text handed
+//       over and ends. A text that starts with "!" is refused as a track that cannot be
+//       opened ("refusing:<text>"), and the probe goes on listening. Ends with 2
+//       ("running") when the lock is taken.
 //   gs_ipc_probe second <title> [arguments...]
 //       Finds the lock taken and hands its argument text over: prints "accepted",
 //       "refused:<reason>" or "failed" (no answer). Ends with 2 ("first") when no other copy
 //       holds the lock.
+//   gs_ipc_probe hostile <lock> <socket> <reply> [uid]
+//       An impostor: holds the lock file and listens on the socket at the paths given,
+//       which anyone may connect to; as the superuser it listens as user `uid`. Prints
+//       "listening", then for each request line it is sent "captured:<line>", and answers
+//       with the reply line. Runs until it is killed.
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QLockFile>
 #include <QThread>
 #include <QTimer>
 
@@ -36,7 +51,7 @@ int RunFirst(const QString& title, int listenDelayMs) {
         Print("running");
         return 2;
     }
-    Print("locked");
+    Print(instance.HoldsLock() ? "locked" : "alone");
     QThread::msleep(static_cast<unsigned long>(listenDelayMs));
     ipc::CommandServer server(title, nullptr);
     if (!server.Listen()) {
@@ -81,6 +96,57 @@ int RunSecond(const QString& title, const QStringList& arguments) {
     return 1;
 }
 
+int RunHostile(const QString& lockPath, const QString& socketPath, const QByteArray& reply,
+               int uid) {
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        Print("no lock");
+        return 3;
+    }
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) {
+        Print("no socket");
+        return 3;
+    }
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::unlink(path.constData());
+    if (server < 0 ||
+        ::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        Print("no socket");
+        return 3;
+    }
+    ::chmod(path.constData(), 0777);
+    // The credentials a peer sees are those of the listen() call.
+    if (uid >= 0 && ::setresuid(static_cast<uid_t>(uid), static_cast<uid_t>(uid),
+                                static_cast<uid_t>(uid)) != 0) {
+        Print("no user");
+        return 3;
+    }
+    ::listen(server, 8);
+    Print("listening");
+    for (;;) {
+        const int client = ::accept(server, nullptr, nullptr);
+        if (client < 0) {
+            continue;
+        }
+        std::string line;
+        char c = 0;
+        while (::read(client, &c, 1) == 1 && c != '\n') {
+            line.push_back(c);
+        }
+        if (c == '\n') {
+            Print(QStringLiteral("captured:") + QString::fromStdString(line));
+            [[maybe_unused]] const ssize_t written =
+                ::write(client, reply.constData(), static_cast<size_t>(reply.size()));
+        }
+        ::close(client);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -92,6 +158,10 @@ int main(int argc, char* argv[]) {
     if (arguments.size() >= 3 && arguments[1] == "second") {
         // The program name followed by the arguments a player would have been given.
         return RunSecond(arguments[2], QStringList{arguments[0]} + arguments.mid(3));
+    }
+    if (arguments.size() >= 5 && arguments[1] == "hostile") {
+        return RunHostile(arguments[2], arguments[3], arguments[4].toUtf8() + '\n',
+                          arguments.size() > 5 ? arguments[5].toInt() : -1);
     }
     Print("usage: gs_ipc_probe first|second <title> ...");
     return 1;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -115,6 +116,11 @@ TEST(FileIO, LineReaderAndWriter) {
               QString());
     failed.WriteData(QStringLiteral("x"));  // nothing written, nothing raised
     EXPECT_EQ(failed.WriteClose(), QString());
+    // A refusal without an error number says what it is, never "Success".
+    ASSERT_EQ(::mkfifo(dir.File("fifo.ini").c_str(), 0600), 0);
+    EXPECT_EQ(
+        failed.WriteOpen(QString::fromStdString(dir.File("fifo.ini")), common::TextEncoding::Utf8),
+        QStringLiteral("Not a regular file"));
 }
 
 TEST(FileIO, AFailingWriteLeavesTheOldFileWhole) {

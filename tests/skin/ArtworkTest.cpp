@@ -25,7 +25,7 @@ int GlyphPixels(const QImage& image) {
 }
 
 TEST(Artwork, EveryButtonHasFourDistinctFacesAtBothRatios) {
-    for (int i = 0; i <= static_cast<int>(art::ButtonId::Switch); ++i) {
+    for (int i = 0; i <= static_cast<int>(art::ButtonId::More); ++i) {
         const auto id = static_cast<art::ButtonId>(i);
         ASSERT_FALSE(art::ButtonName(id).isEmpty()) << i;
         for (qreal dpr : {1.0, 2.0}) {

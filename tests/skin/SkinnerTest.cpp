@@ -145,6 +145,17 @@ TEST(Skinner, CaptionBandShowsTextAndAlwaysMovesTheWindow) {
     QApplication::sendEvent(band, &release);
     EXPECT_EQ(w.window.pos(), QPoint(120, 130));
 
+    // Too long for the band: cut with "...", whole in its tool tip, whole again when wider.
+    const QString longCaption = " " + QString("Long Song Name ").repeated(6).trimmed();
+    w.skin->SetCaption(longCaption);
+    EXPECT_TRUE(band->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(band->fontMetrics().horizontalAdvance(band->text()), band->width());
+    EXPECT_EQ(band->toolTip(), longCaption.trimmed());
+    EXPECT_EQ(w.skin->Caption(), longCaption);
+    w.window.resize(1200, 100);
+    w.skin->resize(w.window.size());
+    EXPECT_EQ(band->text(), longCaption);
+
     w.skin->SetCaption("");
     EXPECT_FALSE(band->isVisible());
 }

@@ -6,6 +6,7 @@
 #include "author/slides/BlockOrder.h"
 #include "author/slides/Effects.h"
 #include "author/slides/SlideList.h"
+#include "cdg/BinaryFile.h"
 #include "tests/slides/SlideFixtures.h"
 #include "tests/support/TestFiles.h"
 
@@ -145,30 +146,53 @@ TEST_F(BlockEffects, EffectFilesAreBlockOrders) {
     EXPECT_EQ(reversed.front()[6], 16);
     EXPECT_EQ(reversed.front()[7], 48);
 
-    // A short file draws the tiles it names: here only (5, 2), since (0, 3), (49, 1),
-    // (7, 17), (9, 0) and the pairs it lacks lie outside the picture.
-    testing_support::WriteBytes(dir.File("short.gsf"),
-                                testing_support::Bytes{5, 2, 0, 3, 49, 1, 7, 17, 9});
-    const std::vector<cdg::Pack> shortOrder = Packs("Short", false);
-    ASSERT_GE(shortOrder.size(), 3u);
-    for (std::size_t k = 0; k + 2 < shortOrder.size(); ++k) {
-        EXPECT_EQ(shortOrder[k][6], 2);
-        EXPECT_EQ(shortOrder[k][7], 5);
+    // A file draws the tiles it names: here only (5, 2), since (0, 3), (49, 1), (7, 17),
+    // (9, 0) and the zero pairs after them lie outside the picture.
+    testing_support::Bytes sparse{5, 2, 0, 3, 49, 1, 7, 17, 9, 0};
+    sparse.resize(1536);
+    testing_support::WriteBytes(dir.File("sparse.gsf"), sparse);
+    const std::vector<cdg::Pack> sparseOrder = Packs("Sparse", false);
+    ASSERT_GE(sparseOrder.size(), 3u);
+    for (std::size_t k = 0; k + 2 < sparseOrder.size(); ++k) {
+        EXPECT_EQ(sparseOrder[k][6], 2);
+        EXPECT_EQ(sparseOrder[k][7], 5);
     }
-    EXPECT_EQ(shortOrder.back()[1], cdg::LoadColourTableHigh);
+    EXPECT_EQ(sparseOrder.back()[1], cdg::LoadColourTableHigh);
+
+    // A file of any other size is no block order (one cut short, or some other file): it is
+    // refused, naming it, rather than drawn in part.
+    for (const std::size_t size : {0, 9, 1535, 1537}) {
+        testing_support::Bytes wrong = sparse;
+        wrong.resize(size);
+        testing_support::WriteBytes(dir.File("wrong.gsf"), wrong);
+        try {
+            Packs("Wrong", false);
+            ADD_FAILURE() << size << " bytes drawn";
+        } catch (const cdg::FileError& error) {
+            EXPECT_EQ(error.Path(), dir.File("wrong.gsf")) << size;
+            EXPECT_NE(std::string(error.what()).find(std::to_string(size) + " bytes"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 TEST(EffectList, BuiltInsThenFilesWithoutRegardToCase) {
     testing_support::TempDir dir;
     for (const char* name : {"b.gsf", "A.GSF", "top to bottom.gsf", "notes.txt", "C.gsf.bak"}) {
-        testing_support::WriteBytes(dir.File(name), testing_support::Bytes{1, 1});
+        testing_support::WriteBytes(dir.File(name), testing_support::Bytes(1536, 1));
     }
+    testing_support::WriteBytes(dir.File("cut.gsf"), testing_support::Bytes(1000, 1));
     std::filesystem::create_directory(dir.File("folder.gsf"));
-    const std::vector<std::string> names = slides::ListEffects(dir.Path());
+    std::vector<std::string> leftOut;
+    const std::vector<std::string> names = slides::ListEffects(dir.Path(), &leftOut);
     EXPECT_EQ(names,
               (std::vector<std::string>{"Clear Screen", "Fade", "Scroll (Vertical)",
                                         "Scroll (Horizontal)", "Smooth Scroll (Vertical)",
                                         "Smooth Scroll (Horizontal)", "Top to Bottom", "A", "b"}));
+    // A file of the wrong size is not offered, and the caller learns which and why.
+    ASSERT_EQ(leftOut.size(), 1u);
+    EXPECT_TRUE(leftOut[0].starts_with(dir.File("cut.gsf") + ": ")) << leftOut[0];
     EXPECT_EQ(slides::ListEffects(dir.File("missing")).size(), 7u);
     EXPECT_EQ(slides::FindEffectFile(dir.Path(), "a").filename(), "A.GSF");
     EXPECT_TRUE(slides::FindEffectFile(dir.Path(), "../b").empty());

@@ -40,7 +40,7 @@ void ExpectNotValid(SlideList& list, const std::string& path) {
         slides::LoadShow(list, path);
         FAIL() << "loaded " << path;
     } catch (const cdg::Refused& refused) {
-        EXPECT_EQ(refused.Messages(), std::vector<std::string>{"Not a Valid File"});
+        EXPECT_EQ(refused.Messages(), std::vector<std::string>{"Not a Valid File:\n" + path});
     }
 }
 
@@ -179,13 +179,41 @@ TEST_F(ShowFile, NotValidFiles) {
         EXPECT_EQ(list.Count(), 3);
     }
 
-    // A file that ends early keeps what was read; counts size nothing.
-    std::string cut = ShowText("[Slideshow]", 3, 40, {{{1, 26}, "77"}});
-    cut.resize(cut.size() - 20 * 3);
-    WriteText(dir.File("cut.shw"), cut);
-    ExpectNotValid(list, dir.File("cut.shw"));
-    ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list[1].ViewingTime(), 77);
+    // A file that ends before its slide count keeps the slides read whole, not the one it
+    // ends inside; counts size nothing. Slide 0 is read over a fresh opening slide: nothing
+    // of the show before stays in it.
+    const std::string whole = ShowText("[Slideshow]", 3, 40, {{{0, 16}, "255"}, {{1, 26}, "77"}});
+    const auto cut = [&](int slides, std::size_t dropped) {
+        std::string text = whole.substr(0, whole.size() - dropped);
+        return text.replace(13, 1, std::to_string(slides));
+    };
+    const std::size_t slideBytes = 39 * 3 + 2;
+    const struct {
+        const char* name;
+        std::string text;
+        int count;
+        bool firstWhole;  // slide 0 read whole: its background is the file's 255
+    } shortFiles[] = {
+        {"inside slide 2", cut(3, 20 * 3), 2, true},
+        {"after slide 1 of 9", cut(9, slideBytes), 2, true},
+        {"inside slide 0", cut(3, 2 * slideBytes + 30 * 3), 1, false},
+        {"before slide 0", "[Slideshow]\r\n3\r\n40\r\n", 1, false},
+    };
+    for (const auto& c : shortFiles) {
+        list[0].SetNumber(slides::PaletteField + 12, 0xABCDEF);
+        list[0].SetNumber(slides::BackgroundField, 0x123456);
+        list.AddSlide(true);
+        WriteText(dir.File("cut.shw"), c.text);
+        ExpectNotValid(list, dir.File("cut.shw"));
+        ASSERT_EQ(list.Count(), c.count) << c.name;
+        EXPECT_EQ(list.Current(), list.Last()) << c.name;
+        EXPECT_EQ(list[0].Background(), c.firstWhole ? 255u : 0u) << c.name;
+        EXPECT_EQ(list[0].PaletteColour(12), c.firstWhole ? 0u : slides::DefaultPalette()[12])
+            << c.name;
+        if (c.count > 1) {
+            EXPECT_EQ(list[1].ViewingTime(), 77) << c.name;
+        }
+    }
 
     const auto start = std::chrono::steady_clock::now();
     for (const std::string& text :
@@ -193,9 +221,11 @@ TEST_F(ShowFile, NotValidFiles) {
           std::string("[Slideshow]\r\n1\r\n41\r\n"), std::string("[Slideshow]\r\n1\r\n-2\r\n"),
           std::string("[Slideshow]\r\nmany\r\n40\r\n"), std::string("[Slideshow]\r\n1\r\n"),
           "[Slideshow]\r\n1\r\n40\r\n" + std::string(100000, '7')}) {
+        list[0].SetNumber(slides::BackgroundField, 0x123456);
         WriteText(dir.File("odd.shw"), text);
         ExpectNotValid(list, dir.File("odd.shw"));
         EXPECT_GE(list.Count(), 1);
+        EXPECT_NE(list[0].Background(), 0x123456u) << text.substr(0, 30);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 

@@ -18,8 +18,11 @@ public:
     // made by the loader is measured from its header unless memoryDuration says otherwise.
     std::map<std::string, int> fileDurations;
     std::function<int(const audio::SoundBytes&)> memoryDuration;
+    // Runs as a file is measured, on the thread that measures it: to make a load slow.
+    std::function<void()> whileMeasuring;
     std::vector<std::string> calls;
     std::vector<std::string> devices = {"Speakers"};
+    std::string defaultDevice = "Speakers";  // what the system plays on unless told
     bool initialiseWorks = true;
     int position = 0;
     int status = audio::StatusNone;
@@ -30,9 +33,23 @@ public:
         return index >= 0 && index < DeviceCount() ? devices[static_cast<std::size_t>(index)] : "";
     }
     bool Initialise() override { return Log("Initialise"), initialiseWorks; }
-    void SelectDevice(int index) override { Log("SelectDevice " + std::to_string(index)); }
+    void SelectDevice(int index) override {
+        Log("SelectDevice " + std::to_string(index));
+        selected_ = DeviceName(index);
+    }
+    std::string DeviceInUse() override {
+        for (const std::string& device : devices) {
+            if (!selected_.empty() && device == selected_) {
+                return selected_;
+            }
+        }
+        return defaultDevice;
+    }
 
     int FileDuration(const std::string& path) override {
+        if (whileMeasuring) {
+            whileMeasuring();
+        }
         const auto found = fileDurations.find(path);
         return found == fileDurations.end() ? 0 : found->second;
     }
@@ -108,6 +125,7 @@ private:
     }
 
     int loaded_ = 0;
+    std::string selected_;
     double volume_ = 100;
     double balance_ = 0;
     int key_ = 0;

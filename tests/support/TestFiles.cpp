@@ -82,8 +82,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     QProcess process;
     if (fileSizeLimit > 0) {
         process.setChildProcessModifier([fileSizeLimit] {
-            // The write fails with EFBIG instead of the signal ending the program.
-            ::signal(SIGXFSZ, SIG_IGN);
+            // As a shell's ulimit leaves it: the signal would end a program that does not
+            // ignore it itself.
+            ::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });

@@ -12,6 +12,19 @@
 
 namespace testing_support {
 
+// Code built with the sanitizers runs several times slower; timings allow for it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int SlowerUnderSanitizers = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int SlowerUnderSanitizers = 10;
+#else
+inline constexpr int SlowerUnderSanitizers = 1;
+#endif
+#else
+inline constexpr int SlowerUnderSanitizers = 1;
+#endif
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
 public:
@@ -50,7 +63,8 @@ struct ProcessResult {
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args);
 
 // The same with the files the program writes limited to `fileSizeLimit` bytes
-// (RLIMIT_FSIZE): a write past it fails as on a full disk.
+// (RLIMIT_FSIZE, as `ulimit -f` sets it, with SIGXFSZ at its default): the program must
+// itself turn the signal into a write that fails as on a full disk.
 ProcessResult RunWithFileLimit(const std::string& program, const std::vector<std::string>& args,
                                std::uint64_t fileSizeLimit);
 

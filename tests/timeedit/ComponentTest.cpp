@@ -26,7 +26,7 @@ TEST(Component, TimeEditIsMadeByItsClassName) {
     ASSERT_NE(created.widget, nullptr) << created.error.toStdString();
     QWidget* edit = created.widget;
     EXPECT_EQ(edit->parentWidget(), &host);
-    EXPECT_EQ(edit->size(), QSize(103, 19));
+    EXPECT_EQ(edit->size(), QSize(103, 28));  // the box, and the units under it
 
     timeedit::SetVal(edit, 16650, 300, 1799999);
     EXPECT_EQ(timeedit::GetVal(edit), 16650);

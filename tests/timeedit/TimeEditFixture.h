@@ -17,9 +17,9 @@ using timeedit::TimeEdit;
 class TimeEditFixture : public ::testing::Test {
 protected:
     TimeEditFixture() {
-        host.resize(200, 60);
+        host.resize(200, 70);
         edit->move(5, 5);
-        after->setGeometry(5, 30, 100, 20);
+        after->setGeometry(5, 40, 100, 20);
         host.show();
         host.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&host));

@@ -32,14 +32,93 @@ TEST_F(TimeEditFixture, ShowsValuesAsMinutesSecondsAndPacks) {
 }
 
 TEST_F(TimeEditFixture, TypingTakesDigitsAndAPointUpToTheFieldsLength) {
+    QLineEdit* packs = edit->Field(TimeEdit::Packs);
     Focus(TimeEdit::Packs);
-    QTest::keyClicks(edit->Field(TimeEdit::Packs), "1a-2 34");
-    EXPECT_EQ(edit->Field(TimeEdit::Packs)->text(), "123");
-    QTest::keyClick(edit->Field(TimeEdit::Packs), Qt::Key_Backspace);
-    QTest::keyClicks(edit->Field(TimeEdit::Packs), ".");
-    EXPECT_EQ(edit->Field(TimeEdit::Packs)->text(), "12.");
-    QTest::keyClick(edit->Field(TimeEdit::Packs), Qt::Key_V, Qt::ControlModifier);  // no paste
-    EXPECT_EQ(edit->Field(TimeEdit::Packs)->text(), "12.");
+    QTest::keyClicks(packs, "1a-2 34");
+    EXPECT_EQ(packs->text(), "123");
+    QTest::keyClick(packs, Qt::Key_Backspace);
+    QTest::keyClicks(packs, ".");
+    EXPECT_EQ(packs->text(), "12.");
+    QTest::keyClick(packs, Qt::Key_V, Qt::ControlModifier);  // no paste
+    EXPECT_EQ(packs->text(), "12.");
+    QTest::keyClick(packs, Qt::Key_Home);
+    QTest::keyClick(packs, Qt::Key_Delete);
+    EXPECT_EQ(packs->text(), "2.");
+    QTest::keyClicks(packs, "9");
+    EXPECT_EQ(packs->text(), "92.");
+}
+
+// A number past the field's range is wrapped as soon as it is typed, as leaving the field
+// would wrap it, so that the field never shows what the control will not take; Enter checks
+// the field as leaving it does.
+TEST_F(TimeEditFixture, TypedNumbersAreWrappedAtOnce) {
+    const struct {
+        int field;
+        const char* typed;
+        QString shown;
+    } cases[] = {
+        {TimeEdit::Seconds, "75", "15"}, {TimeEdit::Seconds, "59", "59"},
+        {TimeEdit::Seconds, "60", "00"}, {TimeEdit::Packs, "350", "050"},
+        {TimeEdit::Packs, "299", "299"}, {TimeEdit::Minutes, "99", "99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit->SetVal(0, 0, 1799999);
+        Focus(c.field);
+        edit->Field(c.field)->selectAll();
+        change.clear();
+        QTest::keyClicks(edit->Field(c.field), c.typed);
+        EXPECT_EQ(edit->Field(c.field)->text(), c.shown);
+        EXPECT_EQ(change.count(), 0);  // still typing
+    }
+    edit->SetVal(0, 300, 1799999);
+    Focus(TimeEdit::Seconds);
+    change.clear();
+    QTest::keyClick(edit->Field(TimeEdit::Seconds), Qt::Key_Return);
+    EXPECT_EQ(Texts(), QStringList({"00", "01", "000"}));  // raised to the minimum
+    EXPECT_EQ(Changes(), QList<int>{300});
+}
+
+// One click on a field gives it the focus with its text selected, so that typing replaces
+// it; a click in the field that has the focus places the caret as usual.
+TEST_F(TimeEditFixture, OneClickSelectsTheFieldForTyping) {
+    edit->SetVal(16650, 0, 1799999);  // 00:55:150
+    for (const int field : {TimeEdit::Packs, TimeEdit::Minutes, TimeEdit::Seconds}) {
+        SCOPED_TRACE(field);
+        after->setFocus(Qt::TabFocusReason);
+        QLineEdit* target = edit->Field(field);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, target->height() / 2));
+        EXPECT_TRUE(target->hasFocus());
+        EXPECT_EQ(target->selectedText(), target->text());
+    }
+    QTest::keyClicks(edit->Field(TimeEdit::Seconds), "7");
+    EXPECT_EQ(edit->Field(TimeEdit::Seconds)->text(), "7");
+    QTest::mouseClick(edit->Field(TimeEdit::Seconds), Qt::LeftButton, {}, QPoint(2, 8));
+    EXPECT_FALSE(edit->Field(TimeEdit::Seconds)->hasSelectedText());
+}
+
+// Each field says its unit: a small label under it, and its tool tip after the host's.
+TEST_F(TimeEditFixture, EachFieldSaysItsUnit) {
+    EXPECT_EQ(TimeEdit::UnitLabel(TimeEdit::Minutes), "min");
+    EXPECT_EQ(TimeEdit::UnitLabel(TimeEdit::Seconds), "s");
+    EXPECT_EQ(TimeEdit::UnitLabel(TimeEdit::Packs), "packs");
+    EXPECT_EQ(edit->Field(TimeEdit::Seconds)->toolTip(), "Seconds");
+    edit->setToolTip("When this file starts playing");
+    EXPECT_EQ(edit->Field(TimeEdit::Minutes)->toolTip(), "When this file starts playing\nMinutes");
+    EXPECT_EQ(edit->Field(TimeEdit::Packs)->toolTip(),
+              "When this file starts playing\nPacks (300 a second)");
+    // The labels are drawn under the box, in the strip that is otherwise the host's.
+    const QImage shot = edit->grab().toImage();
+    const int background = edit->palette().color(QPalette::Window).lightness();
+    for (const int field : {TimeEdit::Minutes, TimeEdit::Packs}) {
+        const QRect under = edit->Field(field)->geometry();
+        int darkest = 255;
+        for (int x = under.left(); x <= under.right(); ++x) {
+            for (int y = TimeEdit::kBoxHeight; y < TimeEdit::kHeight; ++y)
+                darkest = std::min(darkest, shot.pixelColor(x, y).lightness());
+        }
+        EXPECT_LT(darkest, background - 80) << field;
+    }
 }
 
 TEST_F(TimeEditFixture, LeavingAFieldWrapsItsNumberAndKeepsTheBounds) {

@@ -115,34 +115,41 @@ TEST_F(ConversionTools, RefusalsExplainThemselvesAndWriteNothing) {
     const Case cases[] = {
         {"cdg not whole packs",
          [&] { tracks::CreateBin(CombineMode::CdgOnly, oddCdg, "", out); },
-         {cdgMessage}},
+         {"Not a Valid File:\n" + oddCdg, cdgMessage}},
         {"cdg empty",
          [&] { tracks::CreateBin(CombineMode::CdgAndWav, emptyCdg, goodWav, out); },
-         {cdgMessage}},
+         {"Not a Valid File:\n" + emptyCdg, cdgMessage}},
         {"cdg missing",
          [&] { tracks::CreateBin(CombineMode::CdgOnly, dir.File("no.cdg"), "", out); },
+         {"Not a Valid File:\n" + dir.File("no.cdg"), cdgMessage}},
+        {"no cdg chosen",
+         [&] { tracks::CreateBin(CombineMode::CdgOnly, "", "", out); },
          {cdgMessage}},
         {"wav missing",
          [&] { tracks::CreateBin(CombineMode::WavOnly, "", dir.File("no.wav"), out); },
-         {std::string(cdg::WavMissingMessage), wavMessage}},
+         {std::string(cdg::WavMissingMessage) + "\n" + dir.File("no.wav"), wavMessage}},
         {"wav mono",
          [&] { tracks::CreateBin(CombineMode::CdgAndWav, goodCdg, monoWav, out); },
-         {std::string(cdg::WavFormatMessage), wavMessage}},
+         {std::string(cdg::WavFormatMessage) + "\n" + monoWav, wavMessage}},
         {"no bin name",
          [&] { tracks::CreateBin(CombineMode::CdgOnly, goodCdg, "", ""); },
          {"Please select a name for the BIN File you want to create."}},
         {"bin not whole sectors",
          [&] { tracks::ExtractBin(SplitMode::CdgOnly, shortBin, dir.File("o.cdg"), ""); },
-         {"Please select a valid BIN File you want to extract from."}},
+         {"Not a Valid File:\n" + shortBin,
+          "Please select a valid BIN File you want to extract from."}},
         {"no cdg name",
          [&] { tracks::ExtractBin(SplitMode::CdgAndWav, goodBin, "", dir.File("o.wav")); },
          {"Please select a name for the CD+G File you want to extract."}},
         {"no wav name",
          [&] { tracks::ExtractBin(SplitMode::CdgAndWav, goodBin, dir.File("o.cdg"), ""); },
          {"Please select a name for the WAV File you want to extract."}},
+        {"wav name not .wav",
+         [&] { tracks::ExtractBin(SplitMode::WavOnly, goodBin, "", dir.File("o.mp3")); },
+         {"Please select a name for the WAV File you want to extract."}},
         {"wrong box extension",
-         [&] { tracks::CheckChosenPath(tracks::TrackBox::Wav, "/x/song.mp3"); },
-         {"Not a Valid File:\n/x/song.mp3"}},
+         [&] { tracks::CheckChosenPath(tracks::TrackBox::Wav, "/x/song.txt"); },
+         {"Not a Valid File:\n/x/song.txt"}},
     };
     for (const Case& c : cases) {
         try {
@@ -170,6 +177,20 @@ TEST(TrackBoxes, IdenticalFilenamesNameAllThreeFiles) {
                                           "/x/my.songs/song.bin"}));
     EXPECT_THROW(boxes.Choose(tracks::TrackBox::Bin, "/x/other.cdg"), cdg::Refused);
     EXPECT_EQ(boxes.Path(tracks::TrackBox::Bin), "/x/my.songs/song.bin");
+
+    // A sound for Create to convert keeps its own name; the others follow it.
+    boxes.Choose(tracks::TrackBox::Wav, "/y/live.FLAC");
+    EXPECT_EQ(boxes.paths,
+              (std::array<std::string, 3>{"/y/live.cdg", "/y/live.FLAC", "/y/live.bin"}));
+
+    // Ticking the box afterwards names the others after the last choice.
+    tracks::TrackBoxes later;
+    later.ShareLastName();
+    EXPECT_EQ(later.paths, (std::array<std::string, 3>{}));
+    later.Choose(tracks::TrackBox::Cdg, "/z/a.cdg");
+    later.Choose(tracks::TrackBox::Bin, "/z/b.bin");
+    later.ShareLastName();
+    EXPECT_EQ(later.paths, (std::array<std::string, 3>{"/z/b.cdg", "/z/b.wav", "/z/b.bin"}));
 }
 
 }  // namespace

@@ -61,18 +61,21 @@ TEST_F(RenameFolder, ToBinRenamesOnlyFilesOverTheThreshold) {
     const auto outcome = Rename(RenameDirection::ToBin);
     EXPECT_EQ(asked,
               "Do you wish to rename these files?\n\nAll .cdg files > 4 Mb in this folder will "
-              "be renamed to .bin");
+              "be renamed to .bin\n\n2 files will be renamed; 1 file will be left alone.");
     EXPECT_EQ(outcome.renamed, 2);
     EXPECT_EQ(outcome.message, "Renamed 2 files");
+    EXPECT_EQ(tracks::LeftAloneLines(outcome.leftAlone), "exact.cdg: 4.0 MB, not over 4 Mb");
     EXPECT_TRUE(fs::exists(dir.File("big.bin")));
     EXPECT_TRUE(fs::exists(dir.File("LOUD.bin")));
     EXPECT_TRUE(fs::exists(dir.File("exact.cdg")));
     EXPECT_TRUE(fs::exists(dir.File("song.mp3")));
     EXPECT_TRUE(fs::is_directory(dir.File("folder.cdg")));
 
-    // Only small .cdg files are left: asked, but nothing to do.
-    EXPECT_EQ(Rename(RenameDirection::ToBin).message, "No files need to be to renamed");
-    EXPECT_FALSE(asked.empty());
+    // Only small .cdg files are left: nothing to ask, and the user is told why.
+    const auto small = Rename(RenameDirection::ToBin);
+    EXPECT_EQ(small.message, "No files need to be to renamed");
+    EXPECT_EQ(small.leftAlone.size(), 1u);
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(RenameFolder, ToCdgNeverOverwrites) {
@@ -86,8 +89,9 @@ TEST_F(RenameFolder, ToCdgNeverOverwrites) {
     const auto outcome = Rename(RenameDirection::ToCdg);
     EXPECT_EQ(asked,
               "Do you wish to rename these files?\n\nAll .bin files in this folder will be "
-              "renamed to .cdg");
-    EXPECT_EQ(outcome.message, "Renamed 1 files");
+              "renamed to .cdg\n\n1 file will be renamed; 1 file will be left alone.");
+    EXPECT_EQ(outcome.message, "Renamed 1 file");
+    EXPECT_EQ(tracks::LeftAloneLines(outcome.leftAlone), "b.bin: b.cdg already exists");
     EXPECT_EQ(fs::file_size(dir.File("a.cdg")), 10u);
     EXPECT_EQ(fs::file_size(dir.File("b.cdg")), 3u);
     EXPECT_TRUE(fs::exists(dir.File("b.bin")));

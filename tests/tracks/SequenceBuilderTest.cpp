@@ -164,6 +164,41 @@ TEST_F(SequenceBuilderTest, TrackPalettesGoUnderTheLines) {
     EXPECT_EQ(tracks::SequenceBuilder(model, far, dir.File("far.bin")), std::vector<int>{2});
     EXPECT_EQ(std::filesystem::file_size(dir.File("far.bin")), cdg::BinBytesFor(6300));
 
+    // A later line makes the track longer than the base: a row between the two ends lands
+    // at its pack after the lead-in, in the padding; a row past the line's end is named.
+    constexpr int LateId = 3;
+    AddLine(model, Make("late.cdg", CdgOf(LateId, 100)), 6400, true);  // packs 6800-6899
+    cdg::PaletteList late = rows;
+    late[1].startPack = 6200;
+    late.push_back(rows[1]);
+    late[2].startPack = 6600;
+    for (const bool bin : {false, true}) {
+        const std::string output = dir.File(bin ? "out.bin" : "out.cdg");
+        EXPECT_EQ(tracks::SequenceBuilder(model, late, output), std::vector<int>{3});
+        sources.rows = &late;
+        ExpectTrack(
+            testing_support::ReadBytes(output), bin, 6900,
+            [&](std::int64_t q) {
+                if (q == 6500 || q == 6501) {
+                    return Packed(cdg::Get_Pal_Pack(static_cast<int>(q - 6500), 2, sources));
+                }
+                if (q >= 300 && q < 400) {
+                    return Packed(SourcePack(LineId, q - 300));
+                }
+                if (q >= 6800) {
+                    return Packed(SourcePack(LateId, q - 6800));
+                }
+                return q < 300 || q >= 6300 ? EmptyPackBytes : Packed(SourcePack(BaseId, q - 300));
+            },
+            [](std::int64_t q) {
+                return q < 300 || q >= 6300 ? Silence : SourceAudio(BaseId, q - 300);
+            });
+    }
+    // Once the later line is gone, the track ends with the base again.
+    std::filesystem::remove(dir.File("late.cdg"));
+    EXPECT_EQ(tracks::SequenceBuilder(model, late, dir.File("gone.bin")), (std::vector<int>{2, 3}));
+    EXPECT_EQ(std::filesystem::file_size(dir.File("gone.bin")), cdg::BinBytesFor(6300));
+
     // Without the box checked the palettes stay out.
     model.SetUsePalettes(false);
     EXPECT_EQ(PackAt(Build(model, "off.bin", rows), true, 5300), Packed(SourcePack(BaseId, 5000)));

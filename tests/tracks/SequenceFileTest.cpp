@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "author/tracks/SequenceFile.h"
@@ -94,6 +95,7 @@ TEST_F(SequenceFileTest, UnreadableFilesAreRefusedAndKeepWhatWasRead) {
         std::string name;
         std::string text;
         int linesKept;
+        std::string reason = {};  // after the path; empty: "Not a Valid File:" and the path
     };
     const Case cases[] = {
         {"wrong header", "[Sequences]\r\n\r\n1/0/0/0\r\n0\r\n", 0},
@@ -107,6 +109,10 @@ TEST_F(SequenceFileTest, UnreadableFilesAreRefusedAndKeepWhatWasRead) {
         {"negative gap", "[Sequence]\r\n\r\n1/0/0/0\r\n1\r\n-5/1/" + line + "\r\n", 0},
         {"no path field", "[Sequence]\r\n\r\n1/0/0/0\r\n1\r\n0/1\r\n", 0},
         {"a line longer than any path", "[Sequence]\r\n" + std::string(70000, 'a') + "\r\n", 0},
+        {"gaps past a day, refused at the line that passes it",
+         "[Sequence]\r\n\r\n1/0/0/0\r\n3\r\n20000000/1/a\r\n20000000/1/b\r\n0/1/c\r\n", 2,
+         ": a sequence can last at most 24 hours (25920000 packs); its lines come to 40000000 "
+         "packs."},
     };
     for (const Case& c : cases) {
         const std::string seq = dir.File("bad.seq");
@@ -117,13 +123,46 @@ TEST_F(SequenceFileTest, UnreadableFilesAreRefusedAndKeepWhatWasRead) {
             tracks::LoadSequenceFile(model, seq);
             ADD_FAILURE() << c.name << " was loaded";
         } catch (const cdg::Refused& refused) {
-            EXPECT_EQ(refused.Messages(), std::vector<std::string>{"Not a Valid File"}) << c.name;
+            EXPECT_EQ(refused.Messages(),
+                      std::vector<std::string>{c.reason.empty() ? "Not a Valid File:\n" + seq
+                                                                : seq + c.reason})
+                << c.name;
         }
         EXPECT_EQ(model.LineCount(), c.linesKept) << c.name;
         if (c.linesKept > 0) {
             EXPECT_EQ(model.Line(1).lengthPacks, 0) << c.name << ": not checked";
         }
     }
+}
+
+// Long sequences load in a time that follows their length: the times were once recalculated
+// after every line, and 100 000 lines took a quarter of a minute.
+TEST_F(SequenceFileTest, AHundredThousandLinesLoadAtOnceAndADayIsTheLimit) {
+    const std::string line = Cdg("x.cdg", 10);
+    std::string text = "[Sequence]\r\n\r\n1/0/0/0\r\n100000\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        text += "2/1/" + line + "\r\n";
+    }
+    const std::string seq = dir.File("long.seq");
+    WriteText(seq, text);
+    SequenceModel model;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(tracks::LoadSequenceFile(model, seq).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(5) * testing_support::SlowerUnderSanitizers);
+    ASSERT_EQ(model.LineCount(), 100000);
+    EXPECT_EQ(model.Line(100000).startPacks, 99999 * 12 + 2);
+    EXPECT_EQ(model.Line(100000).endPacks, 100000 * 12);
+
+    // Files whose lengths take the lines past a day: named once their lengths are known.
+    const std::string half = dir.File("half.cdg");
+    WriteText(half, "");
+    std::filesystem::resize_file(half, 13 * 60 * 60 * 300 * std::uintmax_t{24});  // sparse
+    WriteText(seq, "[Sequence]\r\n\r\n1/0/0/0\r\n2\r\n0/1/" + half + "\r\n0/1/" + half + "\r\n");
+    EXPECT_EQ(
+        tracks::LoadSequenceFile(model, seq),
+        std::vector<std::string>{seq + ": a sequence can last at most 24 hours (25920000 packs); "
+                                       "its lines come to 28080000 packs."});
 }
 
 }  // namespace

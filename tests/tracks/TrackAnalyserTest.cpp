@@ -236,7 +236,8 @@ TEST_F(TrackFiles, UnreadableTrackDataIsRefusedAndKeepsWhatWasRead) {
             tracks::LoadTrackData(trk, data);
             ADD_FAILURE() << c.name << " was loaded";
         } catch (const cdg::Refused& refused) {
-            EXPECT_EQ(refused.Messages(), std::vector<std::string>{"Not a Valid File"}) << c.name;
+            EXPECT_EQ(refused.Messages(), std::vector<std::string>{"Not a Valid File:\n" + trk})
+                << c.name;
         }
         EXPECT_EQ(data.palettes.size(), c.rowsKept) << c.name;
         EXPECT_TRUE(data.gaps.empty()) << c.name;

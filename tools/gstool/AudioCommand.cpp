@@ -11,6 +11,7 @@
 #include "cdg/Refused.h"
 #include "cdg/ReplacingFile.h"
 #include "platform/audio/OfflineRender.h"
+#include "player/engine/TrackPaths.h"
 #include "tools/gstool/Arguments.h"
 #include "tools/gstool/Commands.h"
 
@@ -77,7 +78,7 @@ int Render(const VerbArguments& args) {
         std::fprintf(stderr, "\r\033[K");
     }
     if (frames < 0) {
-        throw cdg::Refused("Invalid file format");
+        throw cdg::Refused(engine::InvalidFormatMessage(input));
     }
     wav.Commit();
     std::cout << *output << ": " << frames << " frames, "

@@ -29,6 +29,7 @@ int RunCls(const VerbArguments& args);
 int RunRename(const VerbArguments& args);
 int RunShow(const VerbArguments& args);
 int RunExport(const VerbArguments& args);
+int RunLyrics(const VerbArguments& args);
 int RunLibrary(const VerbArguments& args);
 
 extern const char* const RenderUsage;
@@ -43,6 +44,7 @@ extern const char* const ClsUsage;
 extern const char* const RenameUsage;
 extern const char* const ShowUsage;
 extern const char* const ExportUsage;
+extern const char* const LyricsUsage;
 extern const char* const LibraryUsage;
 
 }  // namespace gstool

@@ -154,7 +154,7 @@ engine::TrackMedia LoadTrack(const std::string& track) {
         throw cdg::Refused(message);
     }
     if (media.totalMs <= 0) {
-        throw cdg::Refused("Invalid file format");
+        throw cdg::Refused(engine::InvalidFormatMessage(track));
     }
     return media;
 }

@@ -23,6 +23,13 @@ std::string Clock(int milliseconds) {
     return text;
 }
 
+// The kind the track was read as; a .bin image under another name says so.
+std::string KindText(const std::string& path) {
+    const std::string kind = engine::TrackKind(path);
+    const std::string extension = cdg::GetExtension(path);
+    return kind == extension ? kind : kind + " (a ." + kind + " image named ." + extension + ")";
+}
+
 }  // namespace
 
 int RunInfoCommand(const VerbArguments& args) {
@@ -40,7 +47,7 @@ int RunInfoCommand(const VerbArguments& args) {
     }
 
     std::cout << "track:    " << path << "\n"
-              << "kind:     " << cdg::GetExtension(path) << "\n"
+              << "kind:     " << KindText(path) << "\n"
               << "packs:    " << media.PackCount() << " ("
               << cdg::PackTimeText(media.PackCount(), "xyz") << ")\n"
               << "segments: " << media.segments.size() << "\n";

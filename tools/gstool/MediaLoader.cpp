@@ -25,5 +25,8 @@ int RunShow(const VerbArguments& args) {
 int RunExport(const VerbArguments& args) {
     return Media().runExport(args);
 }
+int RunLyrics(const VerbArguments& args) {
+    return Media().runLyrics(args);
+}
 
 }  // namespace gstool

@@ -19,6 +19,7 @@ int RunPlayCommand(const VerbArguments& args);
 int RunAudioCommand(const VerbArguments& args);
 int RunShowCommand(const VerbArguments& args);
 int RunExportCommand(const VerbArguments& args);
+int RunLyricsCommand(const VerbArguments& args);
 
 namespace {
 
@@ -29,6 +30,8 @@ std::vector<cdg::Pack> LoadTrackPacks(const std::string& track) {
     const std::string message = loader.AddMedia(track);
     if (!message.empty())
         throw cdg::Refused(message);
+    if (loader.OwnPacks() == 0)
+        throw cdg::Refused(track + ": no graphics to render (" + loader.Notice() + ")");
     std::vector<cdg::Pack> packs(static_cast<std::size_t>(media.PackCount()));
     for (std::size_t i = 0; i < packs.size(); ++i)
         packs[i] = media.packs.At(static_cast<std::int64_t>(i));
@@ -47,7 +50,7 @@ library::TagReader* TagReader() {
 }
 
 const MediaModule Module{RunInfoCommand,   RunPlayCommand, RunAudioCommand, RunShowCommand,
-                         RunExportCommand, LoadTrackPacks, TagReader};
+                         RunExportCommand, RunLyricsCommand, LoadTrackPacks, TagReader};
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
-// The commands that need the audio, image and video libraries (info, play, audio, show,
-// export, and the player's loader for archives and audio files) live in a module of their own,
-// loaded only when a command needs it: the file commands then start without loading those
-// libraries.
+// The commands that need the audio, image, font and video libraries (info, play, audio,
+// show, export, lyrics, and the player's loader for archives and audio files) live in a module of
+// their own, loaded only when a command needs it: the file commands then start without loading
+// those libraries.
 
 #include <string>
 #include <vector>
@@ -19,8 +19,9 @@ struct MediaModule {
     int (*runAudio)(const VerbArguments& args);
     int (*runShow)(const VerbArguments& args);
     int (*runExport)(const VerbArguments& args);
+    int (*runLyrics)(const VerbArguments& args);
     // The graphics of a track as the player's loader finds them; throws cdg::Refused with the
-    // loader's message.
+    // loader's message, or when the track has no graphics of its own.
     std::vector<cdg::Pack> (*loadTrackPacks)(const std::string& track);
     // Tags of audio files through FFmpeg, for `library scan`; one reader for the whole run.
     library::TagReader* (*tagReader)();

@@ -61,4 +61,29 @@ const char* const ExportUsage =
     "  export a part of the track, in seconds of the track. MP4 and MKV hold H.264 video\n"
     "  and AAC sound, WebM VP9 and Opus. OUT is replaced only once the video is complete.\n";
 
+const char* const LyricsUsage =
+    "usage: gstool lyrics build LYRICS --audio SOUND -o OUT.zip|OUT.cdg|OUT.bin [--font F]\n"
+    "                     [--size PX] [--lines N] [--outline PX] [--align centre|left]\n"
+    "                     [--background C] [--unsung C] [--sung C] [--sung2 C] [--sung3 C]\n"
+    "                     [--outline-colour C] [--title T] [--artist A] [--credits T]\n"
+    "                     [--lead-in S] [--lead S] [--break S]\n"
+    "       gstool lyrics convert IN OUT.lrc|OUT.ass\n"
+    "  build: a karaoke track whose syllables light up as they are sung. LYRICS is LRC or\n"
+    "  enhanced LRC (.lrc), ASS or SSA with karaoke times (.ass, .ssa) or UltraStar (.txt);\n"
+    "  what a file holds that cannot be taken is listed as FILE:LINE: message. SOUND is\n"
+    "  any sound file the player plays. OUT.zip holds the .cdg and SOUND as it is; OUT.cdg\n"
+    "  comes with SOUND copied beside it under the same name; OUT.bin carries the sound as\n"
+    "  CD audio. F: a font file or an installed font's name (\"DejaVu Serif:bold\"), by\n"
+    "  default DejaVu Sans Bold; PX: its size, 8 to 96 (default 20); N: lines a page, 1 to 15\n"
+    "  (default 4); --outline 0 to 4 pixels (default 1). Colours C as #RRGGBB, each made the\n"
+    "  nearest CD+G colour: the background, the words before and after they are sung, the\n"
+    "  second singer's (--sung2) and both singers' (--sung3) sung colours, the outline.\n"
+    "  --title, --artist, --credits: the title screen, shown during the lead-in (in place of\n"
+    "  the file's own); --lead-in: its seconds (default: until the first page is due);\n"
+    "  --lead: the seconds a page line is shown at least before it is sung (default 1);\n"
+    "  --break: a pause of this many seconds (default 5) shows a countdown bar and starts a\n"
+    "  new page. Prints syllables, pages, packs used and the syllables that start late.\n"
+    "  convert: lyrics from any of those formats, or plain text (.txt, syllables split with\n"
+    "  \"/\"), to enhanced LRC or ASS; the times read back within one pack.\n";
+
 }  // namespace gstool

@@ -76,7 +76,7 @@ int RunPlayCommand(const VerbArguments& args) {
     const std::string frames = parsed.Value("--frames").value_or("");
     const std::string track = engine::NormaliseTrackPath(parsed.Positional().front());
     if (track.empty()) {
-        throw cdg::Refused("File not found: ");
+        throw cdg::Refused("File not found: " + parsed.Positional().front());
     }
     // Loaded before the sound system starts: a refused track is refused on any machine.
     audio::AudioEngine player;

@@ -19,7 +19,7 @@ const char* const RenameUsage =
     "  to-cdg: every .bin file in FOLDER is renamed to .cdg, for karaoke software that\n"
     "  only opens .cdg names.\n"
     "  Asks first on a terminal; --yes renames without asking (needed in scripts). A file\n"
-    "  whose new name is taken is left alone.\n";
+    "  whose new name is taken is left alone; every file left alone is named with why.\n";
 
 namespace {
 
@@ -66,6 +66,9 @@ int RunRename(const VerbArguments& args) {
         return ExitRefused;
     }
     std::cout << outcome.message << "\n";
+    if (!outcome.leftAlone.empty()) {
+        std::cout << "Left alone:\n" << tracks::LeftAloneLines(outcome.leftAlone) << "\n";
+    }
     return ExitOk;
 }
 

@@ -109,6 +109,9 @@ std::int64_t DecodeTrack(const std::string& track, std::optional<std::int64_t> l
         // Streamed from the file: no track is too long to render.
         cdg::PackReader reader = cdg::PackReader::Open(
             track, kind == "cdg" ? cdg::PackFileKind::Cdg : cdg::PackFileKind::Bin);
+        if (reader.PackCount() == 0) {
+            throw cdg::Refused(track + ": no graphics to render (not one whole pack)");
+        }
         const std::int64_t count = std::min(last.value_or(reader.PackCount()), reader.PackCount());
         cdg::Pack pack;
         while (decoded < count && reader.Next(pack)) {
@@ -139,7 +142,7 @@ int RunRender(const VerbArguments& args) {
     }
     cdg::CheckInputFile(request.track);
     if (!engine::IsKaraokeFile(request.track) && !engine::IsAudioFile(request.track)) {
-        throw cdg::Refused("Invalid file format");
+        throw cdg::Refused(engine::InvalidFormatMessage(request.track));
     }
 
     cdg::DisplayState state;

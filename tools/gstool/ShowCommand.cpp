@@ -80,6 +80,9 @@ std::string EffectName(const std::string& wanted, const std::filesystem::path& f
             return name;
         }
     }
+    if (!slides::FindEffectFile(folder, wanted).empty()) {
+        slides::ReadBlockOrder(folder, wanted);  // an effect file left out of the list says why
+    }
     throw UsageError("unknown effect \"" + wanted + "\" (gstool show effects lists them)");
 }
 
@@ -181,6 +184,13 @@ int Build(const std::vector<std::string>& args) {
     for (int n = 0; n < list.Count(); ++n) {
         WarnUnreadable(list[n]);
     }
+    // What the show file asks for is checked here, so that the refusal names the file.
+    try {
+        slides::CheckShowLength(list, settings);
+        slides::CheckEffectFiles(list);
+    } catch (const cdg::Refused& refused) {
+        throw cdg::Refused(show + ": " + refused.what());
+    }
     {
         ShowTerminalProgress progress;
         slides::BuildShow(list, settings, *output, wav, &progress);
@@ -194,8 +204,12 @@ int Effects(const std::vector<std::string>& args) {
     if (!parsed.Positional().empty()) {
         throw UsageError("show effects takes no files");
     }
-    for (const std::string& name : slides::ListEffects(EffectsFolder(parsed))) {
+    std::vector<std::string> leftOut;
+    for (const std::string& name : slides::ListEffects(EffectsFolder(parsed), &leftOut)) {
         std::cout << name << "\n";
+    }
+    for (const std::string& why : leftOut) {
+        std::cerr << "gstool show: left out " << why << "\n";
     }
     return ExitOk;
 }

@@ -5,6 +5,7 @@
 
 #include "cdg/Refused.h"
 #include "platform/audio/OfflineRender.h"
+#include "player/engine/TrackPaths.h"
 
 namespace gstool {
 
@@ -38,8 +39,9 @@ void TrackSound::Open(std::size_t segment, double fromMs) {
             ? audio::SoundDecoder::OpenFile(media.path, audio::RenderRate)
             : audio::SoundDecoder::OpenMemory(media.data, audio::RenderRate);
     if (!decoder) {
-        throw cdg::Refused((media.kind == engine::FileSegment ? media.path + ": " : "") +
-                           "Invalid file format");
+        throw cdg::Refused(media.kind == engine::FileSegment
+                               ? engine::InvalidFormatMessage(media.path)
+                               : std::string("Invalid file format: a sound inside the track"));
     }
     pipeline_ = std::make_unique<audio::SoundPipeline>(std::move(decoder), key_, speed_);
     if (fromMs > 0) {

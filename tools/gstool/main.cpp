@@ -35,6 +35,8 @@ const Verb Verbs[] = {
     {"audio", "play a sound through the player's pipeline into a WAV file", AudioUsage, RunAudio},
     {"export", "a track as a video (MP4, MKV, WebM) for screens that do not play CD+G", ExportUsage,
      RunExport},
+    {"lyrics", "a karaoke track from timed lyrics (LRC, ASS, UltraStar), or lyrics converted",
+     LyricsUsage, RunLyrics},
     {"library", "the song library: folders, scanning, search, versions, duplicates, bad files",
      LibraryUsage, RunLibrary},
 };
@@ -87,7 +89,7 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 
 // What a WAV refusal adds on the terminal: what is accepted, and how to get it.
 void ExplainWav(const std::string& message) {
-    if (message == cdg::WavFormatMessage) {
+    if (message.starts_with(cdg::WavFormatMessage)) {  // the path may follow
         std::cerr << "A valid WAV file holds 44100 Hz, 16-bit, stereo PCM audio; "
                      "`gstool audio render SOUND -o OUT.wav` makes one from any sound file.\n";
     }
@@ -118,6 +120,7 @@ void PrintOverview(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cdg::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         PrintOverview(std::cerr);

@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
+
+#include "widgets/dialogs/Questions.h"
 
 namespace widgets {
 
@@ -44,21 +47,142 @@ QStringList NameFiltersFromFilter(const QString& filter) {
     return nameFilters;
 }
 
+QList<QStringList> FilterExtensions(const QString& filter) {
+    QList<QStringList> pairs;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QStringList patterns = SplitPatterns(parts[i + 1]);
+        if (patterns.isEmpty()) {
+            continue;
+        }
+        QStringList extensions;
+        for (const QString& pattern : patterns) {
+            const qsizetype dot = pattern.lastIndexOf(QLatin1Char('.'));
+            const QString extension = dot >= 0 ? pattern.mid(dot + 1).toLower() : QString();
+            if (!extension.isEmpty() && !extension.contains(QLatin1Char('*')) &&
+                !extension.contains(QLatin1Char('?'))) {
+                extensions.append(extension);
+            }
+        }
+        pairs.append(extensions);
+    }
+    return pairs;
+}
+
+QString WithDefaultExtension(const QString& path, const QString& filter, int filterIndex,
+                             const QString& defaultExt) {
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty()) {
+        return path;
+    }
+    const QList<QStringList> pairs = FilterExtensions(filter);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot >= 0 ? name.mid(dot + 1).toLower() : QString();
+    for (const QStringList& pair : pairs) {
+        if (!extension.isEmpty() && pair.contains(extension)) {
+            return path;
+        }
+    }
+    const qsizetype selected =
+        filterIndex >= 1 && filterIndex <= pairs.size() ? filterIndex - 1 : 0;
+    QString added;
+    if (!pairs.isEmpty() && !pairs[selected].isEmpty()) {
+        added = pairs[selected].front();
+    } else if (dot < 0) {
+        added = defaultExt;
+    }
+    if (added.isEmpty()) {
+        return path;
+    }
+    return path.endsWith(QLatin1Char('.')) ? path + added : path + QLatin1Char('.') + added;
+}
+
+namespace {
+
+// The filter pair (from 1) selected in a dialog.
+int SelectedPair(const QFileDialog& dialog) {
+    return static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+}
+
+// The extension the dialog's own machinery adds to a name typed without any: the selected
+// pair's, else the default.
+QString SuffixFor(const QString& filter, int filterIndex, const QString& defaultExt) {
+    const QString probe =
+        WithDefaultExtension(QStringLiteral("x"), filter, filterIndex, defaultExt);
+    return probe.size() > 2 ? probe.mid(2) : QString();
+}
+
+// Our own file dialog: before it takes a name, the name gets the extension the selected
+// filter asks for, so that the question about replacing a file asks about the file that
+// will be written.
+class ExtensionDialog final : public QFileDialog {
+public:
+    ExtensionDialog(QWidget* owner, const OpenSaveDialog& settings, bool save)
+        : QFileDialog(owner), settings_(settings), save_(save) {}
+
+    void accept() override {
+        if (save_) {
+            // The selected filter may have changed without a signal.
+            setDefaultSuffix(
+                SuffixFor(settings_.Filter(), SelectedPair(*this), settings_.DefaultExt()));
+        }
+        const QStringList files = selectedFiles();
+        if (files.size() == 1) {
+            const QString chosen = settings_.ChosenName(files.front(), SelectedPair(*this), save_);
+            if (chosen != files.front()) {
+                // selectFile() leaves the name box alone while it has the focus.
+                if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                    name->setText(chosen);
+                } else {
+                    selectFile(chosen);
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    const OpenSaveDialog& settings_;
+    bool save_;
+};
+
+}  // namespace
+
+QString OpenSaveDialog::ChosenName(const QString& typed, int filterIndex, bool save) const {
+    const QFileInfo info(typed);
+    if (typed.isEmpty() || info.isDir() || (!save && info.exists())) {
+        return typed;
+    }
+    const QString named = WithDefaultExtension(typed, filter_, filterIndex, defaultExt_);
+    if (!save && mustExist_ && !QFileInfo(named).isFile()) {
+        return typed;  // the dialog says the file typed does not exist
+    }
+    return named;
+}
+
 void OpenSaveDialog::Configure(QFileDialog& dialog, bool save) const {
     dialog.setWindowTitle(dialogTitle_);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !mustExist_ ? QFileDialog::AnyFile
-                       : multiSelect_   ? QFileDialog::ExistingFiles
-                                        : QFileDialog::ExistingFile);
+                       : multiSelect_      ? QFileDialog::ExistingFiles
+                                           : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !save);
-    dialog.setDefaultSuffix(save ? defaultExt_ : QString());
 
     const QStringList nameFilters = NameFiltersFromFilter(filter_);
+    const int index = filterIndex_ >= 1 && filterIndex_ <= nameFilters.size() ? filterIndex_ : 1;
     if (!nameFilters.isEmpty()) {
         dialog.setNameFilters(nameFilters);
-        const int index =
-            filterIndex_ >= 1 && filterIndex_ <= nameFilters.size() ? filterIndex_ : 1;
         dialog.selectNameFilter(nameFilters[index - 1]);
+    }
+    // A save dialog adds the selected filter's extension to a name typed without one, also
+    // where the desktop's own dialog does the typing.
+    dialog.setDefaultSuffix(save ? SuffixFor(filter_, index, defaultExt_) : QString());
+    if (save) {
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, filter = filter_, defaultExt = defaultExt_] {
+                dialog.setDefaultSuffix(SuffixFor(filter, SelectedPair(dialog), defaultExt));
+            });
     }
 
     const QFileInfo name(fileName_);
@@ -81,14 +205,23 @@ bool OpenSaveDialog::ShowSave(QWidget* owner) {
 }
 
 bool OpenSaveDialog::Show(QWidget* owner, bool save) {
-    QFileDialog dialog(owner);
+    ExtensionDialog dialog(owner, *this, save);
     Configure(dialog, save);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    const QStringList chosen = dialog.selectedFiles();
+    QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty()) {
         return false;
+    }
+    if (chosen.size() == 1) {
+        // The desktop's own dialog gives the name as typed: the extension is added here, and
+        // a file that it then names is not replaced without a word.
+        const QString named = ChosenName(chosen.front(), SelectedPair(dialog), save);
+        if (named != chosen.front() && save && !AskToReplace(owner, {named}, dialogTitle_)) {
+            return false;
+        }
+        chosen.front() = named;
     }
     fileName_ = chosen.front();
     fileNames_ = chosen;

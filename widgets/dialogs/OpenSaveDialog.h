@@ -3,6 +3,7 @@
 // title, a start folder, a default name and extension, shows the dialog and reads the chosen
 // name back.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,20 @@ namespace widgets {
 // ends with its patterns in brackets is not given them twice; a pair without a pattern is
 // left out.
 QStringList NameFiltersFromFilter(const QString& filter);
+
+// The extensions a filter text names, pair by pair ("CD+G|*.cdg|BIN|*.bin" gives {"cdg"},
+// {"bin"}), lower-cased, in order; a pattern with a wildcard in its extension ("*.*") names
+// none. Pairs without a pattern are left out, as in NameFiltersFromFilter.
+QList<QStringList> FilterExtensions(const QString& filter);
+
+// The name a dialog gives back for `path`, typed or chosen while pair `filterIndex` (from
+// 1) of `filter` was selected. A name whose extension one of the filter's pairs names is
+// kept; any other gets the selected pair's first extension ("tripshow" becomes
+// "tripshow.bin", "tripshow.v2" becomes "tripshow.v2.bin", "song." becomes "song.bin"), so
+// that what is written is a file of the kind the dialog asked for. Under a pair that names
+// no extension ("All Files"), only a name without any extension gets `defaultExt`.
+QString WithDefaultExtension(const QString& path, const QString& filter, int filterIndex,
+                             const QString& defaultExt);
 
 class OpenSaveDialog {
 public:
@@ -41,7 +56,9 @@ public:
     // The name offered at first, and after ShowOpen/ShowSave the full path chosen.
     QString FileName() const { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
-    // Added to a name typed without an extension in the save dialog ("cdg", no dot).
+    // Added to a name typed without an extension ("cdg", no dot) while a pair that names no
+    // extension is selected; under any other pair that pair's own extension is added (see
+    // WithDefaultExtension). Open dialogs add it only when the name as typed is not a file.
     QString DefaultExt() const { return defaultExt_; }
     void SetDefaultExt(const QString& extension) { defaultExt_ = extension; }
 
@@ -57,6 +74,11 @@ public:
 
     // Sets `dialog` up as ShowOpen (save false) or ShowSave (save true) would.
     void Configure(QFileDialog& dialog, bool save) const;
+    // What the dialog gives back for the name typed or chosen under filter pair
+    // `filterIndex`: WithDefaultExtension, except that an open dialog keeps a name that
+    // already names a file or folder, and one that must name a file adds the extension only
+    // when that gives a file.
+    QString ChosenName(const QString& typed, int filterIndex, bool save) const;
 
 private:
     bool Show(QWidget* owner, bool save);
@@ -75,7 +97,8 @@ private:
 // The player's helper: shows an open or save dialog whose filter is `filter` followed by
 // an "All Files (*.*)" pair and returns the chosen path, or the empty text when the user
 // cancelled. The save dialog asks before a file is overwritten; the open dialog accepts
-// only a file that exists.
+// only a file that exists. A name typed without an extension gets the selected pair's, or
+// `defaultExt` under "All Files".
 QString ShowFileDialog(QWidget* owner, const QString& defaultExt, const QString& filter,
                        const QString& dialogTitle, const QString& fileName, bool save);
 

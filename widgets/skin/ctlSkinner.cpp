@@ -83,7 +83,6 @@ void ctlSkinner::SetBackColor(const QColor& color) {
 
 void ctlSkinner::SetCaption(const QString& caption) {
     caption_ = caption;
-    captionBand_->setText(caption);
     LayoutCaption();
 }
 
@@ -180,8 +179,13 @@ Qt::Edges ctlSkinner::PieceEdges(int piece) {
 }
 
 void ctlSkinner::LayoutCaption() {
-    captionBand_->setGeometry(CaptionInset, CaptionInset, width() - 2 * CaptionInset,
-                              CaptionHeight);
+    const int bandWidth = width() - 2 * CaptionInset;
+    captionBand_->setGeometry(CaptionInset, CaptionInset, bandWidth, CaptionHeight);
+    // A caption longer than the band ends in "..."; its tool tip has it whole.
+    const QString shown = captionBand_->fontMetrics().elidedText(caption_, Qt::ElideRight,
+                                                                 std::max(bandWidth - 4, 0));
+    captionBand_->setText(shown);
+    captionBand_->setToolTip(shown != caption_ ? caption_.trimmed() : QString());
     captionBand_->setVisible(!caption_.isEmpty());
 }
 

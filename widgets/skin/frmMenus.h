@@ -24,6 +24,7 @@ public:
     // moved up and left as far as needed to keep it on the screen.
     void Place(QPoint topLeft);
 
+    const std::vector<MenuItem>& Items() const { return items_; }
     int ItemHeight() const { return itemHeight_; }
     int TextX() const;
     int IconX() const;

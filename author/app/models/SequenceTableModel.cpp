@@ -1,8 +1,17 @@
 #include "author/app/models/SequenceTableModel.h"
 
 #include <QColor>
+#include <utility>
+
+#include "cdg/FileKind.h"
 
 namespace author {
+namespace {
+
+const QString NoAudioTip =
+    QStringLiteral("A CD+G file has no audio: only the audio of a BIN file is used");
+
+}  // namespace
 
 SequenceTableModel::SequenceTableModel(tracks::SequenceModel& sequence, QObject* parent)
     : QAbstractTableModel(parent), sequence_(sequence) {}
@@ -29,7 +38,8 @@ QVariant SequenceTableModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdString(line.CellText(column));
         case Qt::CheckStateRole:
             if (column == tracks::AudioColumn) {
-                return line.audio ? Qt::Checked : Qt::Unchecked;
+                return line.audio && AudioCanBeTicked(LineOf(index.row())) ? Qt::Checked
+                                                                           : Qt::Unchecked;
             }
             return {};
         case Qt::BackgroundRole:
@@ -44,6 +54,9 @@ QVariant SequenceTableModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole:
             if (column == tracks::FilenameColumn) {
                 return QString::fromStdString(line.path);
+            }
+            if (column == tracks::AudioColumn && !AudioCanBeTicked(LineOf(index.row()))) {
+                return NoAudioTip;
             }
             return {};
         default:
@@ -72,7 +85,7 @@ Qt::ItemFlags SequenceTableModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     }
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == tracks::AudioColumn) {
+    if (index.column() == tracks::AudioColumn && AudioCanBeTicked(LineOf(index.row()))) {
         flags |= Qt::ItemIsUserCheckable;
     }
     return flags;
@@ -80,12 +93,26 @@ Qt::ItemFlags SequenceTableModel::flags(const QModelIndex& index) const {
 
 bool SequenceTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != tracks::AudioColumn || role != Qt::CheckStateRole ||
-        index.row() >= sequence_.LineCount()) {
+        index.row() >= sequence_.LineCount() || !AudioCanBeTicked(LineOf(index.row()))) {
         return false;
     }
-    sequence_.SetLineAudio(LineOf(index.row()), value.toInt() == Qt::Checked);
+    const bool audio = value.toInt() == Qt::Checked;
+    if (audioEdit_) {
+        audioEdit_(LineOf(index.row()), audio);
+    } else {
+        sequence_.SetLineAudio(LineOf(index.row()), audio);
+    }
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
+}
+
+void SequenceTableModel::SetAudioEdit(std::function<void(int line, bool audio)> edit) {
+    audioEdit_ = std::move(edit);
+}
+
+bool SequenceTableModel::AudioCanBeTicked(int line) const {
+    return line >= 1 && line <= sequence_.LineCount() &&
+           cdg::GetExtension(sequence_.Line(line).path) != "cdg";
 }
 
 void SequenceTableModel::Refresh() {

@@ -69,7 +69,7 @@ void SequencePanel::BuildSequence() {
         ShowMessages(refused.Messages());
         return;
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()));
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     if (!skipped.empty()) {

@@ -31,8 +31,10 @@ void SequenceGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
         QStyleOptionButton box;
-        box.state =
-            QStyle::State_Enabled | (state == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        // A box that cannot be ticked is drawn as a disabled one.
+        const bool tickable = index.flags().testFlag(Qt::ItemIsUserCheckable);
+        box.state = (tickable ? QStyle::State_Enabled : QStyle::State_None) |
+                    (state == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
         const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, cell.widget),
                          style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, cell.widget));
         box.rect = QRect(QPoint(), size);

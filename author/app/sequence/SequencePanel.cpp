@@ -6,6 +6,7 @@
 
 #include "author/app/AuthorShell.h"
 #include "author/app/FileDialogs.h"
+#include "author/app/RecentFiles.h"
 #include "author/app/TabControls.h"
 #include "author/app/TabMessages.h"
 #include "author/app/models/SequenceTableModel.h"
@@ -18,11 +19,13 @@
 #include "cdg/FileKind.h"
 #include "cdg/Refused.h"
 #include "timeedit/TimeEditCalls.h"
+#include "widgets/controls/Anchors.h"
 #include "widgets/controls/Twips.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlCheck.h"
 #include "widgets/controls/ctlFrame.h"
 #include "widgets/controls/ctlRadio.h"
+#include "widgets/documents/StateEdit.h"
 
 namespace author {
 namespace {
@@ -59,6 +62,7 @@ std::vector<std::string> StdPaths(const QStringList& paths) {
 }  // namespace
 
 SequencePanel::SequencePanel(AuthorShell& shell, QWidget* parent) : TabPanel(shell, parent) {
+    document_.Started();
     LayOutGrid();
     LayOutBaseFile();
     LayOutSequence();
@@ -109,6 +113,15 @@ void SequencePanel::LayOutGrid() {
     gcmd_[RefreshCommand] = MakeButton(this, QString::fromLatin1(Commands[RefreshCommand].caption),
                                        QString::fromLatin1(Commands[RefreshCommand].tip),
                                        QRect(556, buttonTop, 80, 26));
+
+    // Made larger, the grid takes the room; everything else keeps to its edge.
+    auto* anchors = new widgets::Anchors(this, DesignSize);
+    anchors->Add(VGrid_, widgets::GrowBoth);
+    for (int command = AddCommand; command <= DownCommand; ++command) {
+        anchors->Add(gcmd_[command], widgets::KeepBottom);
+    }
+    anchors->Add(chkShowTimes_, widgets::KeepBottom);
+    anchors->Add(gcmd_[RefreshCommand], widgets::KeepBottomRight);
 }
 
 void SequencePanel::LayOutBaseFile() {
@@ -133,15 +146,22 @@ void SequencePanel::LayOutBaseFile() {
     chkUseColours_->setToolTip(
         QStringLiteral("Tracks Window Palettes overwrite the colours in the base file"));
     chkUseColours_->setGeometry(180, 90, 220, 17);
+
+    findChild<widgets::Anchors*>()->Add(frame, widgets::KeepBottomGrowWide);
+    auto* anchors = new widgets::Anchors(frame, frame->size());
+    anchors->Add(labBaseFilename_, widgets::GrowWide);
+    anchors->Add(labBaseFileLen_, widgets::GrowWide);
+    anchors->Add(gcmd_[SelectBaseCommand], widgets::KeepRight);
+    anchors->Add(gcmd_[ClearBaseCommand], widgets::KeepRight);
 }
 
 void SequencePanel::LayOutSequence() {
     widgets::ctlFrame* frame =
         MakeFrame(this, QStringLiteral("Sequence"), QRect(426, 280, 210, 138));
     QLabel* caption =
-        MakeLabel(frame, QStringLiteral("Lead-in Gap Length"), QRect(12, 20, 186, 18));
+        MakeLabel(frame, QStringLiteral("Lead-in Gap Length"), QRect(12, 18, 186, 18));
     ctlLeadin_ = shell_.CreateTimeEdit(frame);
-    ctlLeadin_->move(12, 40);
+    ctlLeadin_->move(12, 38);
     const QString leadInTip = QStringLiteral(
         "The period of time before the track begins, needed for older CD+G machines");
     caption->setToolTip(leadInTip);
@@ -158,6 +178,7 @@ void SequencePanel::LayOutSequence() {
                        QString::fromLatin1(Commands[command].tip), QRect(left, 104, 60, 26));
         left += 65;
     }
+    findChild<widgets::Anchors*>()->Add(frame, widgets::KeepBottomRight);
 }
 
 void SequencePanel::Connect() {
@@ -166,39 +187,41 @@ void SequencePanel::Connect() {
     };
     on(AddCommand, [this] { AddFiles(); });
     on(EditCommand, [this] { SeqEditLine(sequence_.SelectedRow()); });
-    on(DeleteCommand, [this] {
-        sequence_.SeqDeleteFile(sequence_.SelectedRow());
-        ShowSequence();
-    });
+    on(DeleteCommand, [this] { DeleteLine(); });
     on(UpCommand, [this] {
-        sequence_.seqMoveLine(0, sequence_.SelectedRow());
+        Edit(QStringLiteral("Up"), [this] { sequence_.seqMoveLine(0, sequence_.SelectedRow()); });
         ShowSequence();
     });
     on(DownCommand, [this] {
-        sequence_.seqMoveLine(1, sequence_.SelectedRow());
+        Edit(QStringLiteral("Down"), [this] { sequence_.seqMoveLine(1, sequence_.SelectedRow()); });
         ShowSequence();
     });
     on(SelectBaseCommand, [this] { SelectBaseFile(); });
     on(ClearBaseCommand, [this] {
-        sequence_.SeqClearBase();
+        Edit(QStringLiteral("Clear File"), [this] { sequence_.SeqClearBase(); });
         ShowBase();
     });
     on(BuildCommand, [this] { BuildSequence(); });
-    on(NewCommand, [this] {
-        sequence_.NewSequence();
-        timeedit::SetVal(ctlLeadin_, static_cast<int>(sequence_.LeadIn()));
-        ShowSequence();
-    });
+    on(NewCommand, [this] { NewSequence(); });
     on(SaveCommand, [this] { SaveSequence(); });
     on(LoadCommand, [this] { LoadSequence(); });
+    OfferRecentFiles(
+        gcmd_[LoadCommand], [this] { return QStringList{shell_.Settings().projFile}; },
+        [this](const QString& path) { OpenFile(path); });
     on(RefreshCommand, [this] { RefreshFiles(); });
 
     connect(optBaseParts_, &widgets::ctlRadio::RadioClicked, this, [this](int, int current) {
-        sequence_.SetParts(static_cast<tracks::BaseParts>(current));
+        Edit(QStringLiteral("Base Parts"),
+             [this, current] { sequence_.SetParts(static_cast<tracks::BaseParts>(current)); });
         ShowBase();
     });
-    connect(chkUseColours_, &widgets::ctlCheck::Click, this,
-            [this] { sequence_.SetUsePalettes(chkUseColours_->Value()); });
+    connect(chkUseColours_, &widgets::ctlCheck::Click, this, [this] {
+        Edit(QStringLiteral("Use Palettes from Tracks Window"),
+             [this] { sequence_.SetUsePalettes(chkUseColours_->Value()); });
+    });
+    model_->SetAudioEdit([this](int line, bool audio) {
+        Edit(QStringLiteral("Audio"), [this, line, audio] { sequence_.SetLineAudio(line, audio); });
+    });
     connect(chkShowTimes_, &widgets::ctlCheck::Click, this, [this] { ShowColumns(); });
     connect(ctlLeadin_, timeedit::ChangeSignal(), this, SLOT(LeadInChanged(int, int)));
 
@@ -279,8 +302,10 @@ void SequencePanel::AddFiles() {
     if (chosen.isEmpty()) {
         return;
     }
-    const std::vector<std::string> messages =
-        sequence_.SeqSelectFile(tracks::AddLinesRow, StdPaths(SelectedPaths(chosen)));
+    std::vector<std::string> messages;
+    Edit(QStringLiteral("Add"), [&] {
+        messages = sequence_.SeqSelectFile(tracks::AddLinesRow, StdPaths(SelectedPaths(chosen)));
+    });
     ShowSequence();
     ShowMessages(messages);
 }
@@ -295,7 +320,9 @@ void SequencePanel::ChooseLineFile(int line) {
     if (chosen.isEmpty()) {
         return;
     }
-    const std::vector<std::string> messages = sequence_.SeqSelectFile(line, {chosen.toStdString()});
+    std::vector<std::string> messages;
+    Edit(QStringLiteral("Select File"),
+         [&] { messages = sequence_.SeqSelectFile(line, {chosen.toStdString()}); });
     ShowSequence();
     ShowMessages(messages);
 }
@@ -304,8 +331,12 @@ void SequencePanel::SeqEditLine(int line) {
     if (line < 1 || line > sequence_.LineCount()) {
         return;
     }
-    frmSeqEdit editor(shell_, sequence_, line);
-    if (editor.exec() == QDialog::Accepted) {
+    bool stored = false;
+    Edit(QStringLiteral("Edit"), [&] {
+        frmSeqEdit editor(shell_, sequence_, line);
+        stored = editor.exec() == QDialog::Accepted;
+    });
+    if (stored) {
         ShowSequence();
     }
 }
@@ -317,39 +348,58 @@ void SequencePanel::SelectBaseFile() {
     if (chosen.isEmpty()) {
         return;
     }
-    const std::vector<std::string> messages =
-        sequence_.SeqSelectFile(tracks::BaseFileRow, {chosen.toStdString()});
+    std::vector<std::string> messages;
+    Edit(QStringLiteral("Select Base File"),
+         [&] { messages = sequence_.SeqSelectFile(tracks::BaseFileRow, {chosen.toStdString()}); });
     ShowSequence();
     ShowMessages(messages);
 }
 
 void SequencePanel::RefreshFiles() {
+    // The lengths follow the files on the disk and are no edit; a base file that has gone
+    // is, and can be taken back.
     std::vector<std::string> messages;
-    {
-        const BusyPointer busy;
-        messages = sequence_.VerifySequenceData();
-    }
+    widgets::RecordStateEdit(
+        document_.UndoStack(), QStringLiteral("Refresh"), sequence_,
+        [&] {
+            const BusyPointer busy;
+            messages = sequence_.VerifySequenceData();
+        },
+        [](const tracks::SequenceModel& a, const tracks::SequenceModel& b) {
+            return a.Base().path == b.Base().path;
+        },
+        [this](const tracks::SequenceModel& state) { Restore(state); });
     ShowSequence();
     ShowMessages(messages);
 }
 
-void SequencePanel::SaveSequence() {
+bool SequencePanel::SaveSequence() {
     AuthorSettings& settings = shell_.Settings();
     const QString chosen =
         shell_.ShowFileDialog(QStringLiteral("SAVE"), SequenceFileFilter,
                               QStringLiteral("Save Sequence File"), settings.projFile);
     if (chosen.isEmpty()) {
-        return;
+        return false;
     }
     settings.projFile = chosen;
+    return SaveSequenceTo(chosen);
+}
+
+bool SequencePanel::SaveSequenceTo(const QString& chosen) {
     try {
         tracks::SaveSequenceFile(sequence_, chosen.toStdString());
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()));
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)));
+        return false;
     }
+    document_.Saved(chosen);
+    return true;
 }
 
 void SequencePanel::LoadSequence() {
+    if (!SettleDocument()) {
+        return;
+    }
     AuthorSettings& settings = shell_.Settings();
     const QString chosen = shell_.ShowFileDialog(QStringLiteral("OPEN"), SequenceFileFilter,
                                                  QStringLiteral("Select a Sequence file"),
@@ -363,24 +413,36 @@ bool SequencePanel::OpenFile(const QString& path) {
     if (cdg::GetExtension(path.toStdString()) != "seq") {
         return false;
     }
-    LoadSequenceFile(path);
+    if (SettleDocument()) {
+        LoadSequenceFile(path);
+    }
     return true;
 }
 
 void SequencePanel::LoadSequenceFile(const QString& chosen) {
     AuthorSettings& settings = shell_.Settings();
     std::vector<std::string> messages;
+    bool replaced = false;
+    bool loaded = false;
     {
         const BusyPointer busy;
         try {
             tracks::CheckChosenFile(tracks::FileRole::SequenceFile, chosen.toStdString());
             settings.projFile = chosen;
+            replaced = true;
             messages = tracks::LoadSequenceFile(sequence_, chosen.toStdString());
+            loaded = true;
         } catch (const cdg::Refused& refused) {
             messages = refused.Messages();
         } catch (const cdg::FileError&) {
-            messages = {std::string(tracks::NotValidDataFileMessage)};
+            messages = {tracks::NotValidFile(chosen.toStdString())};
         }
+    }
+    // A file read only in part is not that file's sequence: saving it must ask for a name.
+    if (loaded) {
+        document_.Opened(chosen);
+    } else if (replaced) {
+        document_.Started();
     }
     timeedit::SetVal(ctlLeadin_, static_cast<int>(sequence_.LeadIn()));
     ShowSequence();

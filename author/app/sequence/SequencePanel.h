@@ -5,9 +5,11 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "author/app/TabPanel.h"
 #include "author/tracks/SequenceModel.h"
+#include "widgets/documents/Document.h"
 
 class QLabel;
 class QTableView;
@@ -48,6 +50,10 @@ public:
     void SaveState() override;
     // A .seq is loaded as "Load" would.
     bool OpenFile(const QString& path) override;
+    void RunKeyCommand(KeyCommand command) override;
+    // The sequence: its file, its history and its unsaved changes.
+    widgets::Document* EditedDocument() override { return &document_; }
+    bool SettleDocument() override;
 
     // What the tab shows, for tests.
     const tracks::SequenceModel& Sequence() const { return sequence_; }
@@ -66,7 +72,12 @@ public:
     void ChooseLineFile(int line);
     void SelectBaseFile();
     void BuildSequence();
-    void SaveSequence();
+    void NewSequence();
+    void DeleteLine();
+    // Save asks for the file; SaveDocument saves into the sequence's own file when it has
+    // one. Each is true when the sequence was written.
+    bool SaveSequence();
+    bool SaveDocument();
     void LoadSequence();
     void LoadSequenceFile(const QString& path);
     void RefreshFiles();
@@ -79,6 +90,12 @@ private:
     void LayOutBaseFile();
     void LayOutSequence();
     void Connect();
+    // Runs `edit` on the sequence and keeps it in the history as `text` when it changed
+    // the sequence.
+    void Edit(const QString& text, const std::function<void()>& edit);
+    // The sequence taken back to `state` (the lead-in, which is not saved, stays).
+    void Restore(const tracks::SequenceModel& state);
+    bool SaveSequenceTo(const QString& path);
     // Everything from the sequence: the grid, the selected line, the base file's controls.
     void ShowSequence();
     // The base file's name, length, parts and palettes box.
@@ -90,6 +107,7 @@ private:
     static QString ExistingOrEmpty(const QString& path);
 
     tracks::SequenceModel sequence_;
+    widgets::Document document_{QStringLiteral("Untitled Sequence")};
     SequenceTableModel* model_ = nullptr;
     QTableView* VGrid_ = nullptr;
     std::array<widgets::ctlBtn*, CommandCount> gcmd_{};

@@ -44,9 +44,10 @@ frmSeqEdit::frmSeqEdit(AuthorShell& shell, tracks::SequenceModel& sequence, int 
         int top;
     };
     const Field fields[] = {
-        {"Gap", "The gap between two files, or at the start of the sequence", &gapEdit_, 72},
+        // 30 apart: each time control names its units under its box.
+        {"Gap", "The gap between two files, or at the start of the sequence", &gapEdit_, 70},
         {"Start Time", "When this file starts playing", &startEdit_, 100},
-        {"End Time", "When this file ends", &endEdit_, 128},
+        {"End Time", "When this file ends", &endEdit_, 130},
     };
     for (const Field& field : fields) {
         QLabel* label =

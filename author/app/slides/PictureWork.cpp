@@ -10,7 +10,6 @@
 #include "author/slides/PaletteOptimiser.h"
 #include "author/slides/ShowCompiler.h"
 #include "author/slides/ShowFile.h"
-#include "cdg/Refused.h"
 
 namespace author {
 namespace {
@@ -134,26 +133,24 @@ void LoadShowFile(QWidget* owner, slides::SlideList& list, const std::filesystem
     auto reader = std::make_shared<slides::ShowReader>(path);
     list.SelectAll();
     list.RemoveSelected();
+    // Slide 0 starts afresh, so nothing of the previous show stays in it, also when the
+    // file ends before slide 0 is whole. Each later slide is read over a new empty slide
+    // made from the slide read before it, so that fields the file does not carry keep its
+    // values; only whole slides join the list.
+    list[0] = list.OpeningSlide();
+    slides::CreateAllPix(list[0]);
     ready(0);
-    // Slide 0 is read over what it holds; each later one over a new empty slide made from
-    // the slide read before it, so that fields the file does not carry keep its values.
-    const slides::Slide first = list[0];
     const auto finish = [&] { list.SetCurrent(list.Last()); };
     try {
         Run(owner, true, [&](WorkProgress& progress) {
             reader->ReadCounts();
             const int count = reader->SlideCount();
             progress.SetRange(0, count);
-            slides::Slide previous = first;
+            slides::Slide previous = list.OpeningSlide();
             for (int i = 0; i < count; ++i) {
                 auto slide =
-                    std::make_shared<slides::Slide>(i == 0 ? first : list.NewSlide(previous));
-                bool complete = true;
-                try {
-                    reader->ReadSlide(*slide);
-                } catch (const cdg::Refused&) {
-                    complete = false;  // what was read of it stays, with pictures to match
-                }
+                    std::make_shared<slides::Slide>(i == 0 ? previous : list.NewSlide(previous));
+                reader->ReadSlide(*slide);  // a slide the file ends inside stays out
                 Report(progress, i, count, *slide);
                 previous = *slide;  // its fields are what the next slide starts from
                 slides::CreateAllPix(*slide);
@@ -165,9 +162,6 @@ void LoadShowFile(QWidget* owner, slides::SlideList& list, const std::filesystem
                         ready(list.AppendSlide(std::move(*slide)));
                     }
                 });
-                if (!complete) {
-                    throw cdg::Refused(std::string(slides::NotValidFileMessage));
-                }
             }
         });
     } catch (...) {

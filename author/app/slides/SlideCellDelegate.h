@@ -1,6 +1,7 @@
 #pragma once
-// Draws a cell of the slide list: the thumbnail centred on the slide's border colour, so the
-// border colour frames it; a selected slide gets a band of the selection colour round it.
+// Draws a cell of the slide list: the thumbnail in a thin frame, centred on the slide's
+// border colour, so the border colour frames it, and a line of the list's colour under it; a
+// selected slide gets a band of the selection colour round it.
 
 #include <QStyledItemDelegate>
 

@@ -11,7 +11,7 @@ namespace author {
 SlidePreview::SlidePreview(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
-    setFixedSize(sizeHint());
+    resize(sizeHint());
 }
 
 QSize SlidePreview::sizeHint() const {
@@ -28,10 +28,18 @@ void SlidePreview::SetBorderColour(const QColor& colour) {
     update();
 }
 
+QRect SlidePreview::PictureArea() const {
+    return rect().adjusted(Border, Border, -Border, -Border);
+}
+
 int SlidePreview::IndexAt(QPoint point) const {
-    const int x = point.x() - Border;
-    const int y = point.y() - Border;
-    if (picture_.isNull() || !picture_.valid(x, y)) {
+    const QRect area = PictureArea();
+    if (picture_.isNull() || !area.contains(point)) {
+        return -1;
+    }
+    const int x = (point.x() - area.left()) * picture_.width() / area.width();
+    const int y = (point.y() - area.top()) * picture_.height() / area.height();
+    if (!picture_.valid(x, y)) {
         return -1;
     }
     return picture_.format() == QImage::Format_Indexed8 ? picture_.pixelIndex(x, y) : -1;
@@ -40,12 +48,12 @@ int SlidePreview::IndexAt(QPoint point) const {
 void SlidePreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), border_);
-    const QRect area(Border, Border, cdg::VisibleWidth, cdg::VisibleHeight);
+    const QRect area = PictureArea();
     if (picture_.isNull()) {
         painter.fillRect(area, Qt::black);
     } else {
-        // Pixel for pixel, and whole pixels doubled at higher pixel ratios, as the player
-        // scales its screen.
+        // Nearest pixel, as the player scales its screen: no pixel is blurred into the next.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(area, picture_);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The picture of the current slide as the screen will show it, 288 x 192, inside a frame of
-// the slide's border colour. A click names the palette index of the pixel under the
-// pointer.
+// The picture of the current slide as the screen will show it, 288 x 192 (or larger, each
+// pixel a block of whole screen pixels, nearest pixel), inside a frame of the slide's
+// border colour. A click names the palette index of the pixel under the pointer.
 
 #include <QColor>
 #include <QImage>
@@ -26,6 +26,7 @@ public:
     // The palette index at a point of the widget, or -1 outside the picture.
     int IndexAt(QPoint point) const;
 
+    // The size at which each pixel of the picture is one pixel of the screen.
     QSize sizeHint() const override;
 
 signals:
@@ -36,6 +37,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Where the picture is drawn: inside the frame.
+    QRect PictureArea() const;
+
     QImage picture_;
     QColor border_{Qt::black};
 };

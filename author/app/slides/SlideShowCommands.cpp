@@ -1,15 +1,19 @@
 // The Slides tab's commands on the whole show: a new show, saving and loading the slide show
 // file, and building the show as a CD+G track, with or without the audio of a WAV file.
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTableView>
+#include <optional>
 
+#include "author/app/FileDialogs.h"
 #include "author/app/progress/LongWork.h"
 #include "author/app/slides/PictureWork.h"
 #include "author/app/slides/SlidesPanel.h"
 #include "author/slides/ShowCompiler.h"
 #include "author/slides/ShowFile.h"
+#include "author/tracks/TrackAudio.h"
 #include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
 #include "cdg/Refused.h"
@@ -20,6 +24,11 @@ namespace {
 
 const QString ShowFilter = QStringLiteral("SHW (*.shw)|*.shw");
 const QString OutputFilter = QStringLiteral("CD+G (*.cdg)|*.cdg|BIN (*.bin)|*.bin");
+
+// Every sound the player plays first, then WAV files alone.
+QString AudioShowFilter() {
+    return AudioFilesFilter() + QStringLiteral("|WAV (*.wav)|*.wav");
+}
 
 // The busy pointer for work short enough to stay on the window's thread.
 class BusyPointer {
@@ -33,39 +42,81 @@ public:
 }  // namespace
 
 void SlidesPanel::NewShow() {
-    QMessageBox question(
-        QMessageBox::Warning, QStringLiteral("New Show"),
-        QStringLiteral("This action will remove all existing slides. Do you wish to continue?"),
-        QMessageBox::Ok | QMessageBox::Cancel, Owner());
-    question.setDefaultButton(QMessageBox::Cancel);
-    if (question.exec() != QMessageBox::Ok) {
-        return;
+    // Unsaved work is asked about; a show kept in its file only needs the word to go.
+    if (document_.IsModified()) {
+        if (!SettleDocument()) {
+            return;
+        }
+    } else {
+        QMessageBox question(
+            QMessageBox::Warning, QStringLiteral("New Show"),
+            QStringLiteral("This action will remove all existing slides. Do you wish to continue?"),
+            QMessageBox::Ok | QMessageBox::Cancel, Owner());
+        question.setDefaultButton(QMessageBox::Cancel);
+        if (question.exec() != QMessageBox::Ok) {
+            return;
+        }
     }
     list_.SelectAll();
     list_.RemoveSelected();
+    document_.Started();
     ShowSlide(list_.Current(), StoredPicture);
 }
 
-void SlidesPanel::SaveShowAs() {
+bool SlidesPanel::SaveShowAs() {
     const QString path =
         shell_.ShowFileDialog(QStringLiteral("SAVE"), ShowFilter, QStringLiteral("Save Slide Show"),
                               shell_.Settings().showFile);
-    if (!path.isEmpty()) {
-        SaveShow(path);
-    }
+    return !path.isEmpty() && SaveShow(path);
 }
 
-void SlidesPanel::SaveShow(const QString& path) {
+bool SlidesPanel::SaveShow(const QString& path) {
     shell_.Settings().showFile = path;
     try {
         const BusyPointer busy;
         slides::SaveShow(list_, path.toStdString());
     } catch (const cdg::FileError& error) {
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
+        return false;
+    }
+    document_.Saved(path);
+    return true;
+}
+
+bool SlidesPanel::SaveDocument() {
+    return document_.Path().isEmpty() ? SaveShowAs() : SaveShow(document_.Path());
+}
+
+bool SlidesPanel::SettleDocument() {
+    return Settle(document_, [this] { return SaveDocument(); });
+}
+
+void SlidesPanel::RunKeyCommand(KeyCommand command) {
+    switch (command) {
+        case KeyCommand::New:
+            NewShow();
+            break;
+        case KeyCommand::Open:
+            LoadShowFrom();
+            break;
+        case KeyCommand::Save:
+            SaveDocument();
+            break;
+        case KeyCommand::Delete:
+            // Del's "Slide", which can be taken back.
+            if (list_.SelectedFrom(1).empty()) {
+                QApplication::beep();
+            } else {
+                DeleteSlides();
+            }
+            break;
     }
 }
 
 void SlidesPanel::LoadShowFrom() {
+    if (!SettleDocument()) {
+        return;
+    }
     const QString path = shell_.ShowFileDialog(QStringLiteral("OPEN"), ShowFilter,
                                                QStringLiteral("Select a Slide Show file"),
                                                shell_.Settings().showFile);
@@ -83,28 +134,40 @@ bool SlidesPanel::OpenFile(const QString& path) {
     if (cdg::GetExtension(path.toStdString()) != "shw") {
         return false;
     }
-    LoadShow(path);
+    if (SettleDocument()) {
+        LoadShow(path);
+    }
     return true;
 }
 
 void SlidesPanel::LoadShow(const QString& path) {
     shell_.Settings().showFile = path;
+    // A file refused at its first line leaves the show as it was; one that ends early
+    // leaves the slides read so far, which are not that file's show.
+    bool replaced = false;
+    const auto refused = [&](const std::vector<std::string>& messages) {
+        if (replaced) {
+            document_.Started();
+        }
+        ShowSlide(list_.Current(), StoredPicture);
+        for (const std::string& message : messages) {
+            Warn(QString::fromStdString(message));
+        }
+    };
     try {
-        LoadShowFile(Owner(), list_, path.toStdString(), [this](int n) {
+        LoadShowFile(Owner(), list_, path.toStdString(), [this, &replaced](int n) {
+            replaced = true;
             RefreshView(n);
             c_.vs->scrollToBottom();
         });
-    } catch (const cdg::Refused& refused) {
-        ShowSlide(list_.Current(), StoredPicture);
-        for (const std::string& message : refused.Messages()) {
-            Warn(QString::fromStdString(message));
-        }
+    } catch (const cdg::Refused& refusal) {
+        refused(refusal.Messages());
         return;
     } catch (const cdg::FileError& error) {
-        ShowSlide(list_.Current(), StoredPicture);
-        Warn(QString::fromStdString(error.what()));
+        refused({cdg::MessageWithPath(error)});
         return;
     }
+    document_.Opened(path);
     ShowSlide(list_.Current(), StoredPicture);
 }
 
@@ -120,17 +183,18 @@ void SlidesPanel::BuildShowAs() {
 
 void SlidesPanel::AudioShow() {
     AuthorSettings& settings = shell_.Settings();
+    // Any sound the player plays; one that is not a WAV of CD audio is converted to one.
     const QString wav =
-        shell_.ShowFileDialog(QStringLiteral("OPEN"), QStringLiteral("WAV (*.wav)|*.wav"),
+        shell_.ShowFileDialog(QStringLiteral("OPEN"), AudioShowFilter(),
                               QStringLiteral("Select a WAV File"), settings.wavFile);
     if (wav.isEmpty()) {
         return;
     }
     settings.wavFile = wav;
     try {
-        cdg::WavFileCheck(wav.toStdString());
+        tracks::CheckTrackAudio(wav.toStdString());
     } catch (const cdg::FileError& error) {
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     const QString path =
@@ -147,8 +211,12 @@ void SlidesPanel::BuildShow(const QString& output, const QString& wav) {
     std::uint32_t packs = 0;
     try {
         RunLongWork(Owner(), [&](WorkProgress& progress) {
-            packs = slides::BuildShow(list_, settings, output.toStdString(), wav.toStdString(),
-                                      &progress);
+            std::optional<tracks::TrackAudio> sound;
+            if (!wav.isEmpty()) {
+                sound.emplace(wav.toStdString(), &progress);
+            }
+            packs = slides::BuildShow(list_, settings, output.toStdString(),
+                                      sound ? sound->WavPath() : std::string(), &progress);
         });
     } catch (const cdg::Refused& refused) {
         for (const std::string& message : refused.Messages()) {
@@ -156,7 +224,7 @@ void SlidesPanel::BuildShow(const QString& output, const QString& wav) {
         }
         return;
     } catch (const cdg::FileError& error) {
-        Warn(QString::fromStdString(error.what()));
+        Warn(QString::fromLocal8Bit(cdg::MessageWithPath(error)));
         return;
     }
     QMessageBox summary(QMessageBox::Question, QStringLiteral("Glowsmith Classic"),

@@ -1,6 +1,7 @@
 // The Slides tab's commands on slides: the list, the images, the colours and the effects.
 // Each changes exactly the slides it names (the selected ones from slide 0 or from slide 1),
-// then shows the current slide again.
+// is kept in the show's history so that it can be taken back, then shows the current slide
+// again.
 
 #include <QApplication>
 #include <QTableView>
@@ -8,6 +9,7 @@
 #include "author/app/FileDialogs.h"
 #include "author/app/models/SlideImages.h"
 #include "author/app/slides/PictureWork.h"
+#include "author/app/slides/SlideEdits.h"
 #include "author/app/slides/SlidesMenus.h"
 #include "author/app/slides/SlidesPanel.h"
 #include "author/app/slides/frmFXSelect.h"
@@ -31,29 +33,33 @@ const QString ImageFilter = QStringLiteral(
 
 void SlidesPanel::NewSlide() {
     if (Room(1)) {
-        list_.AddSlide(true);
+        EditSlides(QStringLiteral("New"), {list_.Count(), list_.Count()},
+                   [this] { list_.AddSlide(true); });
     }
     ShowSlide(list_.Current(), StoredPicture);
 }
 
 void SlidesPanel::CopySlide() {
     if (Room(1)) {
-        list_.AddSlide(false);
+        EditSlides(QStringLiteral("Copy"), {list_.Count(), list_.Count()},
+                   [this] { list_.AddSlide(false); });
     }
     ShowSlide(list_.Current(), StoredPicture);
 }
 
 void SlidesPanel::DeleteSlides() {
-    list_.RemoveSelected();
+    EditSlides(QStringLiteral("Del - Slide"), SelectedSpan(1), [this] { list_.RemoveSelected(); });
     ShowSlide(list_.Current(), StoredPicture);
 }
 
 void SlidesPanel::DeleteImagesOnly() {
-    const std::vector<int> chosen = list_.SelectedFrom(1);
-    for (const int n : chosen) {
-        list_[n].SetImagePath({});
-    }
-    Rebuild(chosen, PictureRebuild::All);
+    EditSlides(QStringLiteral("Del - Image Only"), SelectedSpan(1), [this] {
+        const std::vector<int> chosen = list_.SelectedFrom(1);
+        for (const int n : chosen) {
+            list_[n].SetImagePath({});
+        }
+        Rebuild(chosen, PictureRebuild::All);
+    });
     ShowSlide(list_.Current(), StoredPicture);
 }
 
@@ -63,14 +69,20 @@ void SlidesPanel::SelectAllSlides() {
 }
 
 void SlidesPanel::MoveUp() {
-    if (!list_.MoveCurrentUp()) {
+    const int n = list_.Current();
+    bool moved = false;
+    EditSlides(QStringLiteral("Up"), {n - 1, n + 1}, [&] { moved = list_.MoveCurrentUp(); });
+    if (!moved) {
         QApplication::beep();
     }
     ShowSlide(list_.Current(), StoredPicture);
 }
 
 void SlidesPanel::MoveDown() {
-    if (!list_.MoveCurrentDown()) {
+    const int n = list_.Current();
+    bool moved = false;
+    EditSlides(QStringLiteral("Down"), {n, n + 2}, [&] { moved = list_.MoveCurrentDown(); });
+    if (!moved) {
         QApplication::beep();
     }
     ShowSlide(list_.Current(), StoredPicture);
@@ -78,26 +90,44 @@ void SlidesPanel::MoveDown() {
 
 // --- Images -------------------------------------------------------------------------------
 
+bool SlidesPanel::TakesFirstImage() const {
+    // A new show's slide 1 waits for its picture; one the user made a clear screen does not.
+    return list_.Count() == 2 && !list_[1].HasImage() &&
+           !slides::SameName(list_[1].Effect(), slides::ClearScreenEffect);
+}
+
 void SlidesPanel::LoadImages() {
-    AuthorSettings& settings = shell_.Settings();
-    const slides::Slide& current = list_[list_.Current()];
-    const QString start =
-        current.HasImage() ? QString::fromStdString(current.ImagePath()) : settings.picFile;
-    const QStringList paths = SelectedPaths(shell_.ShowFileDialog(
+    // The dialog proposes the current slide's image; the settings' picFile is carried over
+    // as it was read, never changed by loading images.
+    const QString start = QString::fromStdString(list_[list_.Current()].ImagePath());
+    QStringList paths = SelectedPaths(shell_.ShowFileDialog(
         QStringLiteral("OPENPIC"), ImageFilter, QStringLiteral("Select an Image File"), start));
     if (paths.isEmpty()) {
         return;
     }
-    settings.picFile = paths.back();
 
     if (paths.size() > 1) {
-        // Each image a new slide at the end, in the dialog's order.
-        if (!Room(static_cast<int>(paths.size()))) {
+        // Each image a new slide at the end, in the dialog's order; the first into slide 1
+        // when that is the new show's empty slide.
+        const bool intoSlideOne = TakesFirstImage();
+        if (!Room(static_cast<int>(paths.size()) - (intoSlideOne ? 1 : 0))) {
             return;
         }
-        const QStringList unreadable = AddImageSlides(Owner(), list_, paths, [this](int n) {
-            RefreshView(n);
-            c_.vs->scrollToBottom();
+        QStringList unreadable;
+        const int first = intoSlideOne ? 1 : list_.Count();
+        EditSlides(QStringLiteral("Load Image"), {first, list_.Count()}, [&] {
+            if (intoSlideOne) {
+                list_.SetCurrent(1);
+                list_[1].SetImagePath(paths.takeFirst().toStdString());
+                Rebuild({1}, PictureRebuild::All);
+                if (!list_[1].pictures.imageRead) {
+                    unreadable << QString::fromStdString(list_[1].ImagePath());
+                }
+            }
+            unreadable << AddImageSlides(Owner(), list_, paths, [this](int n) {
+                RefreshView(n);
+                c_.vs->scrollToBottom();
+            });
         });
         ShowSlide(list_.Current(), StoredPicture);
         if (!unreadable.isEmpty()) {
@@ -116,15 +146,17 @@ void SlidesPanel::LoadImages() {
     }
     std::vector<int> changed;
     bool leftUnchanged = false;
-    for (const int n : list_.SelectedFrom(1)) {
-        if (slides::SameName(list_[n].Effect(), slides::ClearScreenEffect)) {
-            leftUnchanged = true;
-            continue;
+    EditSlides(QStringLiteral("Load Image"), SelectedSpan(1), [&] {
+        for (const int n : list_.SelectedFrom(1)) {
+            if (slides::SameName(list_[n].Effect(), slides::ClearScreenEffect)) {
+                leftUnchanged = true;
+                continue;
+            }
+            list_[n].SetImagePath(paths.front().toStdString());
+            changed.push_back(n);
         }
-        list_[n].SetImagePath(paths.front().toStdString());
-        changed.push_back(n);
-    }
-    Rebuild(changed, PictureRebuild::All);
+        Rebuild(changed, PictureRebuild::All);
+    });
     ShowSlide(list_.Current(), StoredPicture);
     if (leftUnchanged) {
         Warn(
@@ -141,63 +173,59 @@ void SlidesPanel::LoadImages() {
     }
 }
 
-void SlidesPanel::ResizeClicked() {
-    if (updating_) {
-        return;
-    }
-    std::vector<int> changed;
-    for (const int n : list_.SelectedFrom(0)) {
-        if (list_[n].Number(slides::ResizeField) != c_.resize->Selected()) {
-            list_[n].SetNumber(slides::ResizeField, c_.resize->Selected());
-            changed.push_back(n);
+void SlidesPanel::SetSelectedField(const QString& text, int from, int field, std::int32_t value,
+                                   std::optional<PictureRebuild> rebuild) {
+    EditSlides(text, SelectedSpan(from), [&] {
+        std::vector<int> changed;
+        for (const int n : list_.SelectedFrom(from)) {
+            if (list_[n].Number(field) != value) {
+                list_[n].SetNumber(field, value);
+                changed.push_back(n);
+            }
         }
-    }
-    Rebuild(changed, PictureRebuild::All);
+        if (rebuild) {
+            Rebuild(changed, *rebuild);
+        }
+    });
     ShowSlide(list_.Current(), StoredPicture);
+}
+
+void SlidesPanel::ResizeClicked() {
+    if (!updating_) {
+        SetSelectedField(QStringLiteral("Resize"), 0, slides::ResizeField, c_.resize->Selected(),
+                         PictureRebuild::All);
+    }
 }
 
 void SlidesPanel::AlignClicked() {
-    if (updating_) {
-        return;
+    if (!updating_) {
+        SetSelectedField(QStringLiteral("Align"), 0, slides::AlignField, c_.align->Selected(),
+                         PictureRebuild::All);
     }
-    std::vector<int> changed;
-    for (const int n : list_.SelectedFrom(0)) {
-        if (list_[n].Number(slides::AlignField) != c_.align->Selected()) {
-            list_[n].SetNumber(slides::AlignField, c_.align->Selected());
-            changed.push_back(n);
-        }
-    }
-    Rebuild(changed, PictureRebuild::All);
-    ShowSlide(list_.Current(), StoredPicture);
 }
 
 void SlidesPanel::CropClicked() {
-    if (updating_) {
-        return;
+    if (!updating_) {
+        SetSelectedField(QStringLiteral("Crop"), 0, slides::CropField, c_.crop->Selected(),
+                         PictureRebuild::All);
     }
-    std::vector<int> changed;
-    for (const int n : list_.SelectedFrom(0)) {
-        if (list_[n].Number(slides::CropField) != c_.crop->Selected()) {
-            list_[n].SetNumber(slides::CropField, c_.crop->Selected());
-            changed.push_back(n);
-        }
-    }
-    Rebuild(changed, PictureRebuild::All);
-    ShowSlide(list_.Current(), StoredPicture);
 }
 
 void SlidesPanel::DitheredClicked() {
     if (updating_) {
         return;
     }
-    std::vector<int> changed;
-    for (const int n : list_.SelectedFrom(1)) {
-        if (list_[n].Dither() != c_.dithered->Value()) {
-            list_[n].SetFlag(slides::DitherField, c_.dithered->Value());
-            changed.push_back(n);
+    const bool on = c_.dithered->Value();
+    EditSlides(QStringLiteral("Dithered"), SelectedSpan(1), [&] {
+        std::vector<int> changed;
+        for (const int n : list_.SelectedFrom(1)) {
+            if (list_[n].Dither() != on) {
+                list_[n].SetFlag(slides::DitherField, on);
+                changed.push_back(n);
+            }
         }
-    }
-    Rebuild(changed, PictureRebuild::Palette);
+        Rebuild(changed, PictureRebuild::Palette);
+    });
     ShowSlide(list_.Current(), StoredPicture);
 }
 
@@ -224,44 +252,30 @@ void SlidesPanel::ColoursMenu(int index) {
 }
 
 void SlidesPanel::SetBorderColour(int index) {
-    for (const int n : list_.SelectedFrom(0)) {
-        list_[n].SetNumber(slides::BorderField, index);
-    }
-    ShowSlide(list_.Current(), StoredPicture);
+    SetSelectedField(QStringLiteral("Set Border Colour"), 0, slides::BorderField, index,
+                     std::nullopt);
 }
 
 void SlidesPanel::SetBackgroundColour(int index) {
     const auto colour =
         static_cast<std::int32_t>(list_[list_.Current()].PaletteColour(index & 0x0F));
-    std::vector<int> changed;
-    for (const int n : list_.SelectedFrom(0)) {
-        if (list_[n].Number(slides::BackgroundField) != colour) {
-            list_[n].SetNumber(slides::BackgroundField, colour);
-            changed.push_back(n);
-        }
-    }
-    Rebuild(changed, PictureRebuild::All);
-    ShowSlide(list_.Current(), StoredPicture);
+    SetSelectedField(QStringLiteral("Set Background Colour"), 0, slides::BackgroundField, colour,
+                     PictureRebuild::All);
 }
 
 void SlidesPanel::ChooseBackground() {
     const std::int64_t chosen = shell_.ChooseColour(list_[list_.Current()].Background(), false);
-    if (chosen < 0) {
-        return;
+    if (chosen >= 0) {
+        SetSelectedField(QStringLiteral("Custom Background Colour"), 0, slides::BackgroundField,
+                         static_cast<std::int32_t>(chosen), PictureRebuild::All);
     }
-    std::vector<int> changed;
-    for (const int n : list_.SelectedFrom(0)) {
-        if (list_[n].Number(slides::BackgroundField) != chosen) {
-            list_[n].SetNumber(slides::BackgroundField, static_cast<std::int32_t>(chosen));
-            changed.push_back(n);
-        }
-    }
-    Rebuild(changed, PictureRebuild::All);
-    ShowSlide(list_.Current(), StoredPicture);
 }
 
 void SlidesPanel::OptimisePalette(bool all) {
-    OptimisePalettes(Owner(), list_, all, [this](int n) { RefreshView(n); });
+    EditSlides(all ? QStringLiteral("Optimised Palette - All Slides")
+                   : QStringLiteral("Optimised Palette - Selected Slides"),
+               all ? std::pair{0, list_.Count()} : SelectedSpan(0),
+               [&] { OptimisePalettes(Owner(), list_, all, [this](int n) { RefreshView(n); }); });
     ShowSlide(list_.Current(), StoredPicture);
 }
 
@@ -286,19 +300,21 @@ void SlidesPanel::SelectEffect() {
 }
 
 void SlidesPanel::ApplyEffect(const QString& effect, bool reverse) {
-    std::vector<int> cleared;
-    for (const int n : list_.SelectedFrom(0)) {
-        slides::Slide& slide = list_[n];
-        slide.SetEffect(effect.toStdString());
-        slide.SetFlag(slides::ReverseField, reverse);
-        // A clear screen shows no picture: the slide loses its image and its dithering.
-        if (slides::SameName(slide.Effect(), slides::ClearScreenEffect)) {
-            slide.SetImagePath({});
-            slide.SetNumber(slides::DitherField, 0);
-            cleared.push_back(n);
+    EditSlides(QStringLiteral("Special Effect"), SelectedSpan(0), [&] {
+        std::vector<int> cleared;
+        for (const int n : list_.SelectedFrom(0)) {
+            slides::Slide& slide = list_[n];
+            slide.SetEffect(effect.toStdString());
+            slide.SetFlag(slides::ReverseField, reverse);
+            // A clear screen shows no picture: the slide loses its image and its dithering.
+            if (slides::SameName(slide.Effect(), slides::ClearScreenEffect)) {
+                slide.SetImagePath({});
+                slide.SetNumber(slides::DitherField, 0);
+                cleared.push_back(n);
+            }
         }
-    }
-    Rebuild(cleared, PictureRebuild::All);
+        Rebuild(cleared, PictureRebuild::All);
+    });
     ShowSlide(list_.Current(), StoredPicture);
 }
 
@@ -306,22 +322,31 @@ void SlidesPanel::ReverseClicked() {
     if (updating_) {
         return;
     }
-    for (const int n : list_.SelectedFrom(0)) {
-        list_[n].SetFlag(slides::ReverseField, c_.reverse->Value());
-    }
+    const bool on = c_.reverse->Value();
+    EditSlides(QStringLiteral("Reverse"), SelectedSpan(0), [&] {
+        for (const int n : list_.SelectedFrom(0)) {
+            list_[n].SetFlag(slides::ReverseField, on);
+        }
+    });
     ShowSlide(list_.Current(), StoredPicture);
 }
 
 // The time controls keep what the user typed: nothing else on the tab changes with them,
-// so they are not loaded again while the user works in them.
+// so they are not loaded again while the user works in them. Typing a time is one step of
+// the history, however many digits it takes.
 void SlidesPanel::ViewingTimeChanged() {
     if (updating_) {
         return;
     }
     const int packs = timeedit::GetVal(c_.ctlFXSeconds);
-    for (const int n : list_.SelectedFrom(1)) {
-        list_[n].SetNumber(slides::ViewingTimeField, packs);
-    }
+    EditSlides(
+        QStringLiteral("Viewing Time"), SelectedSpan(1),
+        [&] {
+            for (const int n : list_.SelectedFrom(1)) {
+                list_[n].SetNumber(slides::ViewingTimeField, packs);
+            }
+        },
+        SlideEditKind::ViewingTime);
 }
 
 void SlidesPanel::FadeTimeChanged() {
@@ -329,9 +354,14 @@ void SlidesPanel::FadeTimeChanged() {
         return;
     }
     const int packs = timeedit::GetVal(c_.FadeTime);
-    for (const int n : list_.SelectedFrom(1)) {
-        list_[n].SetNumber(slides::FadeDurationField, packs);
-    }
+    EditSlides(
+        QStringLiteral("Fade Duration"), SelectedSpan(1),
+        [&] {
+            for (const int n : list_.SelectedFrom(1)) {
+                list_[n].SetNumber(slides::FadeDurationField, packs);
+            }
+        },
+        SlideEditKind::FadeDuration);
 }
 
 }  // namespace author

@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
+#include <algorithm>
 
 #include "author/app/AuthorShell.h"
 #include "author/app/slides/SlideCellDelegate.h"
 #include "author/app/slides/SlidePreview.h"
+#include "widgets/controls/Anchors.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlCheck.h"
 #include "widgets/controls/ctlFrame.h"
@@ -19,9 +21,10 @@ namespace {
 constexpr int ButtonHeight = 24;
 constexpr int SwatchSize = 18;
 constexpr int TimeHeight = 19;
-// The size options: radio i at 22 i pixels down, the first 18 pixels into the frame.
-constexpr int SizeOptionStep = 22;
-constexpr int SizeOptionTop = 18;
+// The size options: radio i at 20 i pixels down, the first 16 pixels into the frame, so that
+// the time control beside the lowest, with its units under it, stays inside the frame.
+constexpr int SizeOptionStep = 20;
+constexpr int SizeOptionTop = 16;
 
 widgets::ctlFrame* Frame(QWidget* parent, const QString& caption, QRect place) {
     auto* frame = new widgets::ctlFrame(parent);
@@ -187,11 +190,12 @@ void MakeEffectFrame(SlidesControls& c, QWidget* panel, AuthorShell& shell) {
     QWidget* f = c.effectFrame;
     c.effect =
         Button(f, QString(), {8, 18, 182, ButtonHeight}, QStringLiteral("Select a Special Effect"));
-    c.reverse = Check(f, QStringLiteral("Reverse"), {12, 50, 100, 17});
-    c.viewingTimeLabel = Label(f, QStringLiteral("Viewing Time"), {10, 76, 78, TimeHeight});
-    c.ctlFXSeconds = TimeEdit(shell, f, {90, 76});
-    c.fadeTimeLabel = Label(f, QStringLiteral("Fade Duration"), {10, 102, 78, TimeHeight});
-    c.FadeTime = TimeEdit(shell, f, {90, 102});
+    c.reverse = Check(f, QStringLiteral("Reverse"), {12, 45, 100, 17});
+    // The time controls name their units under their boxes: the rows leave room for that.
+    c.viewingTimeLabel = Label(f, QStringLiteral("Viewing Time"), {10, 66, 78, TimeHeight});
+    c.ctlFXSeconds = TimeEdit(shell, f, {90, 66});
+    c.fadeTimeLabel = Label(f, QStringLiteral("Fade Duration"), {10, 96, 78, TimeHeight});
+    c.FadeTime = TimeEdit(shell, f, {90, 96});
 }
 
 void MakeShowFrame(SlidesControls& c, QWidget* panel, AuthorShell& shell) {
@@ -233,6 +237,45 @@ void MakeShowFrame(SlidesControls& c, QWidget* panel, AuthorShell& shell) {
 void SlidesControls::PlaceSizeTime(int option) const {
     ctlSeconds->move(ctlSeconds->x(), SizeOptionStep * option + SizeOptionTop);
     ctlSeconds->setVisible(option == 1 || option == 2);
+}
+
+void SlidesControls::FollowPanelSize(QWidget* panel, QSize designSize) const {
+    auto* anchors = new widgets::Anchors(panel, designSize);
+    anchors->Add(slidesFrame, widgets::GrowTall);
+    anchors->Add(imageFrame, widgets::KeepRight);
+    anchors->Add(effectFrame, widgets::KeepRight);
+    anchors->Add(showFrame, widgets::KeepBottomGrowWide);
+    auto* list = new widgets::Anchors(slidesFrame, slidesFrame->size());
+    list->Add(vs, widgets::GrowTall);
+    for (QWidget* button : {newSlide, copySlide, delSlide, allSlides, up, down}) {
+        list->Add(button, widgets::KeepBottom);
+    }
+}
+
+void SlidesControls::PlacePreview() const {
+    // The room: from the list to the right column, from the top down to what the palette
+    // and the background need above the slide show's frame.
+    constexpr int Left = 136;
+    constexpr int Top = 4;
+    constexpr int Gap = 2;
+    const int width = imageFrame->x() - 6 - Left;
+    const int below = Gap + paletteFrame->height() + Gap + backgroundFrame->height() + 4;
+    const int height = showFrame->y() - below - Top;
+    const QSize border(2 * SlidePreview::Border, 2 * SlidePreview::Border);
+    const QSize screen = preview->sizeHint() - border;
+    // The largest picture of the screen's proportions (3:2) in the room, never smaller
+    // than the screen itself.
+    const int pictureHeight = std::max(
+        screen.height(), std::min((width - border.width()) * screen.height() / screen.width(),
+                                  height - border.height()));
+    const int evenHeight = pictureHeight - pictureHeight % 2;
+    const QSize picture(evenHeight * screen.width() / screen.height(), evenHeight);
+    const QSize outer = picture + border;
+    const int centre = Left + width / 2;
+    preview->setGeometry(centre - outer.width() / 2, Top, outer.width(), outer.height());
+    paletteFrame->move(centre - paletteFrame->width() / 2, preview->geometry().bottom() + 1 + Gap);
+    backgroundFrame->move(centre - backgroundFrame->width() / 2,
+                          paletteFrame->geometry().bottom() + 1 + Gap);
 }
 
 SlidesControls MakeSlidesControls(QWidget* panel, AuthorShell& shell) {

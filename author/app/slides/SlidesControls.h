@@ -4,6 +4,7 @@
 // it in the middle, the image and effect settings on the right, and the slide show's own
 // commands along the bottom.
 
+#include <QSize>
 #include <QString>
 #include <array>
 
@@ -80,6 +81,13 @@ struct SlidesControls {
 
     // The size time stands beside the chosen size option.
     void PlaceSizeTime(int option) const;
+    // From now on the controls follow `panel` when it is larger than `designSize`: the list
+    // grows down, the image and effect settings keep to the right and the slide show's
+    // commands to the bottom.
+    void FollowPanelSize(QWidget* panel, QSize designSize) const;
+    // The preview as large as the room between the list and the right column allows, in
+    // the screen's proportions, with the palette and background under it.
+    void PlacePreview() const;
 };
 
 // Makes the controls on `panel`; the time controls come from the shell.

@@ -5,15 +5,18 @@
 #include <QMessageBox>
 #include <QTableView>
 
+#include "author/app/RecentFiles.h"
 #include "author/app/models/SlideImages.h"
 #include "author/app/models/SlideTableModel.h"
 #include "author/app/slides/PictureWork.h"
+#include "author/app/slides/SlideEdits.h"
 #include "author/app/slides/SlidePreview.h"
 #include "author/app/slides/SlidesMenus.h"
 #include "author/slides/EffectNames.h"
 #include "author/slides/ImagePreparation.h"
 #include "author/slides/PaletteOptimiser.h"
 #include "timeedit/TimeEditCalls.h"
+#include "widgets/controls/Anchors.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlCheck.h"
 #include "widgets/controls/ctlFrame.h"
@@ -43,7 +46,9 @@ SlidesPanel::SlidesPanel(AuthorShell& shell, QWidget* parent)
     c_.OptSize->SetSelected(0);
     c_.PlaceSizeTime(0);
     StartingShow();
+    document_.Started();
     Wire();
+    Anchor();
     ShowSlide(1, StoredPicture);
 }
 
@@ -141,10 +146,50 @@ void SlidesPanel::Wire() {
     connect(c_.newShow, &widgets::ctlBtn::Click, this, &SlidesPanel::NewShow);
     connect(c_.saveShow, &widgets::ctlBtn::Click, this, &SlidesPanel::SaveShowAs);
     connect(c_.loadShow, &widgets::ctlBtn::Click, this, &SlidesPanel::LoadShowFrom);
+    OfferRecentFiles(
+        c_.loadShow, [this] { return QStringList{shell_.Settings().showFile}; },
+        [this](const QString& path) { OpenFile(path); });
     connect(c_.buildShow, &widgets::ctlBtn::Click, this, &SlidesPanel::BuildShowAs);
     connect(c_.audioShow, &widgets::ctlBtn::Click, this, &SlidesPanel::AudioShow);
     connect(c_.OptSize, &widgets::ctlRadio::RadioClicked, this,
             [this](int, int option) { c_.PlaceSizeTime(option); });
+}
+
+// --- The panel's size ----------------------------------------------------------------
+
+void SlidesPanel::Anchor() {
+    c_.FollowPanelSize(this, DesignSize);
+    c_.PlacePreview();
+}
+
+void SlidesPanel::resizeEvent(QResizeEvent* event) {
+    TabPanel::resizeEvent(event);
+    c_.PlacePreview();
+}
+
+// --- The history of edits ------------------------------------------------------------
+
+void SlidesPanel::EditSlides(const QString& text, std::pair<int, int> span,
+                             const std::function<void()>& edit, SlideEditKind kind) {
+    SlideEditRecorder recorder(list_, span.first, span.second);
+    edit();
+    recorder.Finish(document_.UndoStack(), list_, text, kind, [this] {
+        RefreshView();
+        ShowSlide(list_.Current(), StoredPicture);
+    });
+}
+
+void SlidesPanel::EditSlides(const QString& text, std::pair<int, int> span,
+                             const std::function<void()>& edit) {
+    EditSlides(text, span, edit, SlideEditKind::Single);
+}
+
+std::pair<int, int> SlidesPanel::SelectedSpan(int from) const {
+    const std::vector<int> chosen = list_.SelectedFrom(from);
+    if (chosen.empty()) {
+        return {list_.Count(), list_.Count()};
+    }
+    return {chosen.front(), chosen.back() + 1};
 }
 
 // --- The current slide on the controls ---------------------------------------------------
@@ -295,11 +340,13 @@ void SlidesPanel::ApplyPalette(const Colours16& colours) {
         // Slide palettes keep the low four bits of each component set.
         palette[i] = slides::WithLowBits(colours[i]);
     }
-    const std::vector<int> chosen = list_.SelectedFrom(0);
-    for (const int n : chosen) {
-        list_[n].SetPalette(palette);
-    }
-    Rebuild(chosen, PictureRebuild::Palette);
+    EditSlides(QStringLiteral("<< Image"), SelectedSpan(0), [&] {
+        const std::vector<int> chosen = list_.SelectedFrom(0);
+        for (const int n : chosen) {
+            list_[n].SetPalette(palette);
+        }
+        Rebuild(chosen, PictureRebuild::Palette);
+    });
     ShowSlide(list_.Current(), StoredPicture);
 }
 

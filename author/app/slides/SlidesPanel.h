@@ -4,6 +4,10 @@
 // is shown again (ShowSlide).
 
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "author/app/AuthorShell.h"
@@ -11,11 +15,13 @@
 #include "author/app/slides/SlidesControls.h"
 #include "author/slides/ShowCompiler.h"
 #include "author/slides/SlideList.h"
+#include "widgets/documents/Document.h"
 
 namespace author {
 
 class SlideTableModel;
 enum class PictureRebuild;
+enum class SlideEditKind;
 
 class SlidesPanel : public TabPanel {
     Q_OBJECT
@@ -33,6 +39,10 @@ public:
 
     // A slide show file (.shw) named on the command line, as a file manager opens it.
     bool OpenFile(const QString& path) override;
+    void RunKeyCommand(KeyCommand command) override;
+    // The slide show: its file, its history and its unsaved changes.
+    widgets::Document* EditedDocument() override { return &document_; }
+    bool SettleDocument() override;
 
     // The current slide's sixteen colours (the custom colours of the colour dialog).
     Colours16 CurrentPalette() const;
@@ -60,10 +70,13 @@ public:
     void SelectEffect();
     void ApplyEffect(const QString& effect, bool reverse);
     void NewShow();
-    void SaveShowAs();
+    // Save and Load; Save and SaveShow are true when the show was written.
+    bool SaveShowAs();
     void LoadShowFrom();
-    void SaveShow(const QString& path);
+    bool SaveShow(const QString& path);
     void LoadShow(const QString& path);
+    // Into the show's own file, or through Save when it has none.
+    bool SaveDocument();
     void BuildShowAs();
     void AudioShow();
     void BuildShow(const QString& output, const QString& wav);
@@ -79,9 +92,32 @@ private slots:
     void ViewingTimeChanged();
     void FadeTimeChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void Wire();
     void StartingShow();
+    // Where the controls go in a panel larger than its design size: the list grows down,
+    // the preview grows in its proportions, the rest keeps to its corner.
+    void Anchor();
+    void PlacePreview();
+    // Runs `edit`, which changes at most slides `first` to `end` - 1 (or adds slides at the
+    // end, or removes some there), and keeps it in the show's history as `text`.
+    void EditSlides(const QString& text, std::pair<int, int> span,
+                    const std::function<void()>& edit, SlideEditKind kind);
+    void EditSlides(const QString& text, std::pair<int, int> span,
+                    const std::function<void()>& edit);
+    // From the first to one past the last selected slide from `from`; the end of the list
+    // when none is selected.
+    std::pair<int, int> SelectedSpan(int from) const;
+    // Sets `field` of each selected slide from `from` whose value differs, and rebuilds their
+    // pictures as `rebuild` says.
+    void SetSelectedField(const QString& text, int from, int field, std::int32_t value,
+                          std::optional<PictureRebuild> rebuild);
+    // Loading several images into a show of slide 0 and an empty slide 1: the first image
+    // goes into slide 1 rather than after it.
+    bool TakesFirstImage() const;
     // The view's selection and current row from the list, and the list's from the view.
     void SelectionToView();
     void SelectionFromView();
@@ -104,6 +140,7 @@ private:
     QWidget* Owner();
 
     slides::SlideList list_;
+    widgets::Document document_{QStringLiteral("Untitled Slide Show")};
     SlideTableModel* model_ = nullptr;
     SlidesControls c_;
     bool updating_ = false;  // loading the controls: their handlers do nothing

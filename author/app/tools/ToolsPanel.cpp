@@ -2,19 +2,28 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 
 #include "author/app/AuthorShell.h"
+#include "author/app/FileDialogs.h"
 #include "author/app/TabControls.h"
 #include "author/app/TabMessages.h"
 #include "author/app/progress/LongWork.h"
+#include "author/tracks/TrackAudio.h"
 #include "cdg/BinaryFile.h"
+#include "cdg/FileKind.h"
+#include "cdg/PackTime.h"
+#include "cdg/TrackGeometry.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlCheck.h"
 #include "widgets/controls/ctlFrame.h"
 #include "widgets/controls/ctlRadio.h"
+#include "widgets/dialogs/Questions.h"
 
 namespace author {
 namespace {
@@ -35,13 +44,54 @@ constexpr BoxInfo Boxes[] = {
 constexpr std::string_view PlainMessage =
     "Please select a valid CD+G File to add to your BIN file.";
 
+// More files left alone than this go into the message's details.
+constexpr qsizetype LeftAloneShown = 12;
+
+// The box's filter; the WAV box also offers every sound the player plays, for Create.
+QString BoxFilter(tracks::TrackBox box) {
+    const QString filter = QString::fromLatin1(Boxes[static_cast<int>(box)].filter);
+    return box == tracks::TrackBox::Wav ? filter + QLatin1Char('|') + AudioFilesFilter() : filter;
+}
+
+// The folder renaming starts in: the one last chosen while it is there, else the home
+// folder (never the program's own).
+QString StartFolder(const QString& remembered) {
+    return !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::homePath();
+}
+
+// "/x/song.bin  (4.0 MB, 03:12 : 000)": a file just written, with its size and length.
+QString WrittenLine(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    const std::string kind = cdg::GetExtension(path);
+    const qint64 size = info.size();
+    std::int64_t packs = 0;
+    if (kind == "cdg") {
+        packs = size / cdg::PackBytes;
+    } else if (kind == "bin") {
+        packs = size / cdg::SectorBytes * cdg::PacksPerSector;
+    } else if (kind == "wav") {
+        packs = (std::max<qint64>(size, cdg::WavHeaderBytes) - cdg::WavHeaderBytes) /
+                cdg::PackAudioBytes;
+    }
+    return info.filePath() + QStringLiteral("  (") + widgets::SizeText(size) +
+           QStringLiteral(", ") + QString::fromStdString(cdg::PackTimeText(packs, "xyz")) +
+           QLatin1Char(')');
+}
+
 }  // namespace
 
 ToolsPanel::ToolsPanel(AuthorShell& shell, QWidget* parent)
-    : TabPanel(shell, parent), folder_(shell.Settings().renamePath) {
+    : TabPanel(shell, parent), folder_(StartFolder(shell.Settings().renamePath)) {
     LayOutCreateExtract();
     LayOutCompatibility();
     ShowPaths();
+    connect(QuickIdentical_, &widgets::ctlCheck::Click, this, [this] {
+        boxes_.identicalNames = QuickIdentical_->Value();
+        if (boxes_.identicalNames) {
+            boxes_.ShareLastName();
+            ShowPaths();
+        }
+    });
 }
 
 void ToolsPanel::LayOutCreateExtract() {
@@ -158,9 +208,8 @@ void ToolsPanel::ChoosePath(tracks::TrackBox box) {
     const QString start = !current.empty() && cdg::IsExistingFile(current)
                               ? QString::fromStdString(current)
                               : QString();
-    const QString chosen =
-        shell_.ShowFileDialog(QStringLiteral("OPENQUICK"), QString::fromLatin1(info.filter),
-                              QString::fromLatin1(info.title), start);
+    const QString chosen = shell_.ShowFileDialog(QStringLiteral("OPENQUICK"), BoxFilter(box),
+                                                 QString::fromLatin1(info.title), start);
     if (chosen.isEmpty()) {
         return;
     }
@@ -179,17 +228,40 @@ void ToolsPanel::CreateBin() {
     const std::string& cdgPath = boxes_.Path(tracks::TrackBox::Cdg);
     const std::string& wavPath = boxes_.Path(tracks::TrackBox::Wav);
     const std::string& binPath = boxes_.Path(tracks::TrackBox::Bin);
+    const bool withSound = mode != tracks::CombineMode::CdgOnly;
+    bool converted = false;
     try {
         // The checks first, so a refusal shows no progress window.
-        tracks::CheckCreateBin(mode, cdgPath, wavPath, binPath);
+        tracks::CheckCreateBin(mode, cdgPath, wavPath, binPath,
+                               [](const std::string& path) { tracks::CheckTrackAudio(path); });
+        if (!widgets::AskToReplace(shell_.Window(), {QString::fromStdString(binPath)},
+                                   QString::fromLatin1(MessageTitle))) {
+            return;
+        }
         RunLongWork(shell_.Window(), [&](WorkProgress& progress) {
-            tracks::CreateBin(mode, cdgPath, wavPath, binPath, &progress);
+            // A sound other than a WAV of CD audio is converted first.
+            std::optional<tracks::TrackAudio> sound;
+            if (withSound) {
+                sound.emplace(wavPath, &progress);
+                converted = sound->Converted();
+            }
+            tracks::CreateBin(mode, cdgPath, sound ? sound->WavPath() : std::string(), binPath,
+                              &progress);
         });
     } catch (const cdg::Refused& refused) {
         ShowRefusal(refused.Messages());
+        return;
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()));
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)));
+        return;
     }
+    QString text = QStringLiteral("BIN file created:\n") + WrittenLine(binPath);
+    if (converted) {
+        text += QStringLiteral("\n\nIts audio was converted from ") +
+                QFileInfo(QString::fromStdString(wavPath)).fileName() +
+                QStringLiteral(" to 44100 Hz 16-bit stereo.");
+    }
+    ShowMessage(shell_.Window(), text, QMessageBox::Information);
 }
 
 void ToolsPanel::ExtractBin() {
@@ -197,16 +269,41 @@ void ToolsPanel::ExtractBin() {
     const std::string& binPath = boxes_.Path(tracks::TrackBox::Bin);
     const std::string& cdgPath = boxes_.Path(tracks::TrackBox::Cdg);
     const std::string& wavPath = boxes_.Path(tracks::TrackBox::Wav);
+    std::vector<std::string> outputs;
+    if (mode != tracks::SplitMode::WavOnly) {
+        outputs.push_back(cdgPath);
+    }
+    if (mode != tracks::SplitMode::CdgOnly) {
+        outputs.push_back(wavPath);
+    }
     try {
         tracks::CheckExtractBin(mode, binPath, cdgPath, wavPath);
+        QStringList named;
+        for (const std::string& output : outputs) {
+            named << QString::fromStdString(output);
+        }
+        if (!widgets::AskToReplace(shell_.Window(), named, QString::fromLatin1(MessageTitle))) {
+            return;
+        }
         RunLongWork(shell_.Window(), [&](WorkProgress& progress) {
             tracks::ExtractBin(mode, binPath, cdgPath, wavPath, &progress);
         });
     } catch (const cdg::Refused& refused) {
         ShowRefusal(refused.Messages());
+        return;
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()));
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)));
+        return;
     }
+    QStringList lines;
+    for (const std::string& output : outputs) {
+        lines << WrittenLine(output);
+    }
+    ShowMessage(shell_.Window(),
+                (outputs.size() == 1 ? QStringLiteral("File extracted:\n")
+                                     : QStringLiteral("Files extracted:\n")) +
+                    lines.join(QLatin1Char('\n')),
+                QMessageBox::Information);
 }
 
 void ToolsPanel::ChooseFolder() {
@@ -239,15 +336,30 @@ void ToolsPanel::Rename(tracks::RenameDirection direction) {
                 return AskOkCancel(shell_.Window(), QString::fromStdString(question), title);
             });
     } catch (const cdg::FileError& error) {
-        ShowMessage(shell_.Window(), QString::fromLocal8Bit(error.what()), QMessageBox::Warning,
-                    title);
+        ShowMessage(shell_.Window(), QString::fromLocal8Bit(cdg::MessageWithPath(error)),
+                    QMessageBox::Warning, title);
         return;
     }
     if (outcome.cancelled) {
         return;
     }
-    ShowMessage(shell_.Window(), QString::fromStdString(outcome.message),
-                outcome.renamed > 0 ? QMessageBox::Information : QMessageBox::Warning, title);
+    // Every file left alone is named with why; a long list goes into the details.
+    QString text = QString::fromStdString(outcome.message);
+    const QString lines = QString::fromStdString(tracks::LeftAloneLines(outcome.leftAlone));
+    const auto leftAlone = static_cast<qsizetype>(outcome.leftAlone.size());
+    if (leftAlone > 0 && leftAlone <= LeftAloneShown) {
+        text += QStringLiteral("\n\nLeft alone:\n") + lines;
+    } else if (leftAlone > 0) {
+        text += QStringLiteral("\n\n") +
+                QString::fromStdString(tracks::FilesText(outcome.leftAlone.size())) +
+                QStringLiteral(" left alone: see the details.");
+    }
+    QMessageBox box(outcome.renamed > 0 ? QMessageBox::Information : QMessageBox::Warning, title,
+                    text, QMessageBox::Ok, shell_.Window());
+    if (leftAlone > LeftAloneShown) {
+        box.setDetailedText(lines);
+    }
+    box.exec();
 }
 
 }  // namespace author

@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTableView>
+#include <QTime>
+#include <algorithm>
 
+#include "author/app/RecentFiles.h"
 #include "author/app/models/ClearTableModel.h"
 #include "author/app/models/GapTableModel.h"
 #include "author/app/models/PaletteTableModel.h"
@@ -18,8 +21,11 @@
 #include "cdg/BinaryFile.h"
 #include "cdg/FileKind.h"
 #include "cdg/Refused.h"
+#include "widgets/controls/Anchors.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlFrame.h"
+#include "widgets/dialogs/Questions.h"
+#include "widgets/documents/StateEdit.h"
 
 namespace author {
 namespace {
@@ -73,6 +79,23 @@ QString ExistingOrEmpty(const QString& path) {
     return !path.isEmpty() && cdg::IsExistingFile(LocalPath(path)) ? path : QString();
 }
 
+bool SameData(const tracks::TrackData& a, const tracks::TrackData& b) {
+    const auto sameRow = [](const cdg::PaletteRow& x, const cdg::PaletteRow& y) {
+        return x.startPack == y.startPack && x.colours == y.colours && x.holds == y.holds;
+    };
+    const auto sameGap = [](const tracks::GapRow& x, const tracks::GapRow& y) {
+        return x.startPack == y.startPack && x.sizePacks == y.sizePacks;
+    };
+    const auto sameClear = [](const tracks::ClearRow& x, const tracks::ClearRow& y) {
+        return x.pack == y.pack && x.colour == y.colour;
+    };
+    return std::equal(a.palettes.begin(), a.palettes.end(), b.palettes.begin(), b.palettes.end(),
+                      sameRow) &&
+           std::equal(a.gaps.begin(), a.gaps.end(), b.gaps.begin(), b.gaps.end(), sameGap) &&
+           std::equal(a.clears.begin(), a.clears.end(), b.clears.begin(), b.clears.end(),
+                      sameClear);
+}
+
 // A palette or clear-screen file is first offered beside the last track, when that is a .cdg.
 QString SaveStartName(const QString& remembered, const QString& lastTrack) {
     if (remembered.isEmpty() && cdg::GetExtension(LocalPath(lastTrack)) == "cdg") {
@@ -106,6 +129,13 @@ TracksPanel::TracksPanel(AuthorShell& shell, QWidget* parent)
     on(5, [this] { WritePalettes(); });
     on(6, [this] { SaveClearScreen(); });
     on(7, [this] { ApplyToImage(); });
+    // Read and Load offer the last track and the last track data again.
+    OfferRecentFiles(
+        pcmd_[0], [this] { return QStringList{shell_.Settings().tmBaseFile}; },
+        [this](const QString& path) { OpenFile(path); });
+    OfferRecentFiles(
+        pcmd_[3], [this] { return QStringList{shell_.Settings().trackFile}; },
+        [this](const QString& path) { OpenFile(path); });
     connect(PalGrid_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { CellDoubleClicked(index.row(), index.column()); });
     connect(PalGrid_, &PaletteGrid::ColourDragged, this, &TracksPanel::SwapColours);
@@ -125,6 +155,12 @@ void TracksPanel::LayOut() {
         button->setGeometry(x, y, ButtonWidth, ButtonHeight);
     };
 
+    // Made larger, the palette list takes most of the room, the gaps and clear screens the
+    // rest; the track's buttons keep to the right.
+    auto* anchors = new widgets::Anchors(this, DesignSize);
+    constexpr double ListsShare = 0.6;
+    constexpr double GapsShare = 0.45;
+
     widgets::ctlFrame* palettes = GroupFrame(this, QStringLiteral("Palettes"), PalettesFrame);
     PalGrid_ = new PaletteGrid(*palettesModel_, palettes);
     PalGrid_->setGeometry(10, 20, PalettesFrame.width() - 20, 202);
@@ -132,6 +168,12 @@ void TracksPanel::LayOut() {
     place(1, palettes, 10, paletteButtons);
     place(2, palettes, 10 + ButtonWidth + 8, paletteButtons);
     place(7, palettes, PalettesFrame.width() - 10 - ButtonWidth, paletteButtons);
+    anchors->Add(palettes, {0, 0, 1, ListsShare});
+    auto* insidePalettes = new widgets::Anchors(palettes, PalettesFrame.size());
+    insidePalettes->Add(PalGrid_, widgets::GrowBoth);
+    insidePalettes->Add(pcmd_[1], widgets::KeepBottom);
+    insidePalettes->Add(pcmd_[2], widgets::KeepBottom);
+    insidePalettes->Add(pcmd_[7], widgets::KeepBottomRight);
 
     // Two buttons one above the other in the middle of a frame.
     const auto pair = [&](int first, int second, const QRect& frame, const QString& caption) {
@@ -140,8 +182,20 @@ void TracksPanel::LayOut() {
         const int top = (frame.height() - 2 * ButtonHeight - 12) / 2 + 6;
         place(first, holder, x, top);
         place(second, holder, x, top + ButtonHeight + 12);
+        anchors->Add(holder, widgets::KeepRight);
     };
-    pair(0, 5, TrackFrame, QStringLiteral("CD+G Track"));
+    // The track's buttons stand higher than the pair below, leaving two lines under them
+    // that say when palettes were last written into which track.
+    widgets::ctlFrame* track = GroupFrame(this, QStringLiteral("CD+G Track"), TrackFrame);
+    const int trackX = (TrackFrame.width() - ButtonWidth) / 2;
+    place(0, track, trackX, 24);
+    place(5, track, trackX, 24 + ButtonHeight + 10);
+    const int statusTop = 24 + 2 * ButtonHeight + 10 + 4;
+    WriteStatus_ = new QLabel(track);
+    WriteStatus_->setObjectName(QStringLiteral("WriteStatus"));
+    WriteStatus_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    WriteStatus_->setGeometry(6, statusTop, TrackFrame.width() - 12,
+                              TrackFrame.height() - statusTop - 4);
     pair(3, 4, TrackDataFrame, QStringLiteral("Track Data"));
 
     widgets::ctlFrame* gaps = GroupFrame(this, QStringLiteral("Gaps"), GapsFrame);
@@ -150,6 +204,8 @@ void TracksPanel::LayOut() {
     GapGrid_->setModel(gapsModel_);
     SetUpTrackGrid(*GapGrid_, {{1800, true}, {1800, true}, {1800, false}, {1800, false}});
     GapGrid_->setGeometry(10, 20, GapsFrame.width() - 20, GapsFrame.height() - 30);
+    anchors->Add(gaps, {0, ListsShare, GapsShare, 1});
+    (new widgets::Anchors(gaps, GapsFrame.size()))->Add(GapGrid_, widgets::GrowBoth);
 
     widgets::ctlFrame* clear = GroupFrame(this, QStringLiteral("Clear Screen"), ClearFrame);
     CLSGrid_ = new QTableView(clear);
@@ -172,6 +228,12 @@ void TracksPanel::LayOut() {
     colourLabel->setBuddy(CLSColor_);
     place(6, clear, side, ClearFrame.height() - ButtonHeight - 10);
     pcmd_[6]->setFixedWidth(sideWidth);
+    anchors->Add(clear, {GapsShare, ListsShare, 1, 1});
+    auto* insideClear = new widgets::Anchors(clear, ClearFrame.size());
+    insideClear->Add(CLSGrid_, widgets::GrowBoth);
+    insideClear->Add(colourLabel, widgets::KeepRight);
+    insideClear->Add(CLSColor_, widgets::KeepRight);
+    insideClear->Add(pcmd_[6], widgets::KeepBottomRight);
 }
 
 widgets::ctlBtn* TracksPanel::Button(int index) const {
@@ -195,10 +257,30 @@ void TracksPanel::ReplaceData(tracks::TrackData data) {
     EnableButtons();
 }
 
+void TracksPanel::Edit(const QString& text, const std::function<void()>& edit) {
+    widgets::RecordStateEdit(history_, text, data_, edit, SameData,
+                             [this](const tracks::TrackData& state) {
+                                 const int row = PalGrid_->currentIndex().row();
+                                 ReplaceData(state);
+                                 if (row >= 0 && row < palettesModel_->rowCount()) {
+                                     PalGrid_->selectRow(row);
+                                 }
+                             });
+}
+
 void TracksPanel::ShowSlidePalette(const Colours16& colours) {
-    palettesModel_->Replace(tracks::PaletteFromSlide(colours));
+    Edit(QStringLiteral("Edit Palette >>"),
+         [&] { palettesModel_->Replace(tracks::PaletteFromSlide(colours)); });
     PalGrid_->EnsureCurrentRow();
     EnableButtons();
+}
+
+void TracksPanel::RunKeyCommand(KeyCommand command) {
+    if (command == KeyCommand::Open) {
+        ReadTrack();
+    } else if (command == KeyCommand::Save) {
+        SaveTrackData();
+    }
 }
 
 cdg::PaletteList TracksPanel::Palettes() const {
@@ -225,7 +307,7 @@ void TracksPanel::ReadTrackFile(const QString& path) {
                 read = tracks::ReadTrack(LocalPath(path), &progress);
             });
         })) {
-        ReplaceData(std::move(read));
+        Edit(QStringLiteral("Read"), [&] { ReplaceData(std::move(read)); });
     }
 }
 
@@ -247,7 +329,7 @@ void TracksPanel::LoadTrackDataFile(const QString& path) {
             false);
     });
     // A file that fails half-way keeps what was read up to there.
-    ReplaceData(std::move(loaded));
+    Edit(QStringLiteral("Load Track Data"), [&] { ReplaceData(std::move(loaded)); });
 }
 
 void TracksPanel::SaveTrackData() {
@@ -278,7 +360,9 @@ void TracksPanel::LoadPalette(int row) {
         return;
     }
     settings.palFile = path;
-    Attempt([&] { tracks::LoadPaletteFile(data_.palettes, row + 1, LocalPath(path)); });
+    Edit(QStringLiteral("Load"), [&] {
+        Attempt([&] { tracks::LoadPaletteFile(data_.palettes, row + 1, LocalPath(path)); });
+    });
     palettesModel_->RowChanged(row);
 }
 
@@ -320,14 +404,14 @@ void TracksPanel::WritePalettes() {
         return;
     }
     settings.tmBaseFile = path;
-    // The user's track changes in place: ask once, naming it.
-    QMessageBox question(QMessageBox::Warning, QString::fromLatin1(MessageTitle),
-                         QStringLiteral("Write the colour palettes directly into this file?\n%1\n\n"
-                                        "Each palette replaces the packs at its start time.")
-                             .arg(path),
-                         QMessageBox::Ok | QMessageBox::Cancel, shell_.Window());
-    question.setDefaultButton(QMessageBox::Cancel);
-    if (question.exec() != QMessageBox::Ok) {
+    // The user's track changes in place: ask once, naming it. The user has just chosen
+    // to write, so Return writes.
+    if (!widgets::AskToGoOn(
+            shell_.Window(),
+            QStringLiteral("Write the colour palettes directly into this file?\n%1\n\n"
+                           "Each palette replaces the packs at its start time.")
+                .arg(path),
+            QStringLiteral("Write"), QString::fromLatin1(MessageTitle), QMessageBox::Warning)) {
         return;
     }
     std::vector<int> skipped;
@@ -336,9 +420,22 @@ void TracksPanel::WritePalettes() {
             skipped = tracks::WritePalettes(data_.palettes, LocalPath(path), &progress);
         });
     });
+    if (written) {
+        ShowWritten(path);
+    }
     if (written && !skipped.empty()) {
         Warn(QString::fromStdString(tracks::SkippedRowsMessage(skipped)));
     }
+}
+
+void TracksPanel::ShowWritten(const QString& path) {
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString name = QFileInfo(path).fileName();
+    WriteStatus_->setText(
+        QStringLiteral("Written at ") + time + QLatin1Char('\n') +
+        WriteStatus_->fontMetrics().elidedText(name, Qt::ElideMiddle, WriteStatus_->width()));
+    WriteStatus_->setToolTip(QStringLiteral("Colour palettes written into ") + path +
+                             QStringLiteral(" at ") + time);
 }
 
 void TracksPanel::ApplyToImage() {
@@ -366,12 +463,17 @@ void TracksPanel::CellDoubleClicked(int row, int column) {
         data_.palettes[static_cast<std::size_t>(row)].colours[static_cast<std::size_t>(column)];
     const std::int64_t chosen = shell_.ChooseColour(colour, true);
     if (chosen >= 0) {
-        palettesModel_->SetColour(row, column, static_cast<cdg::ColourValue>(chosen));
+        Edit(QStringLiteral("Colour"), [&] {
+            palettesModel_->SetColour(row, column, static_cast<cdg::ColourValue>(chosen));
+        });
     }
 }
 
 void TracksPanel::SwapColours(int row, int from, int to) {
-    if (!palettesModel_->SwapColours(row, from, to)) {
+    bool swapped = false;
+    Edit(QStringLiteral("Swap Colours"),
+         [&] { swapped = palettesModel_->SwapColours(row, from, to); });
+    if (!swapped) {
         emit Beep();
     }
 }

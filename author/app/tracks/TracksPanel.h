@@ -5,6 +5,7 @@
 // the hand-overs to and from the Slides tab.
 
 #include <QString>
+#include <QUndoStack>
 #include <array>
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "author/tracks/TrackAnalyser.h"
 
 class QComboBox;
+class QLabel;
 class QTableView;
 
 namespace widgets {
@@ -39,6 +41,12 @@ public:
     bool OpenFile(const QString& path) override;
     // The palette rows, for "Use Palettes from Tracks Window".
     cdg::PaletteList Palettes() const;
+    // Ctrl+O reads a track, Ctrl+S saves track data.
+    void RunKeyCommand(KeyCommand command) override;
+    // Every change of the lists (a colour, a swap, a palette file, a track read, "Edit
+    // Palette >>") can be taken back; the lists are no document of their own: "Write"
+    // writes them into a track.
+    QUndoStack* UndoHistory() override { return &history_; }
 
     // The lists as they stand, the buttons (pcmd 0 to 7) and the grids, for tests.
     const tracks::TrackData& Data() const { return data_; }
@@ -47,6 +55,8 @@ public:
     QTableView* GapGrid() const { return GapGrid_; }
     QTableView* CLSGrid() const { return CLSGrid_; }
     QComboBox* CLSColor() const { return CLSColor_; }
+    // When palettes were last written into which track ("Written at 14:02:11", the name).
+    QLabel* WriteStatus() const { return WriteStatus_; }
 
 signals:
     // Something the user tried cannot be done (a swap with a colour the row does not hold).
@@ -56,6 +66,8 @@ private:
     void LayOut();
     void EnableButtons();
     void ReplaceData(tracks::TrackData data);
+    // Runs `edit` on the lists and keeps it in the history as `text` when it changed them.
+    void Edit(const QString& text, const std::function<void()>& edit);
 
     // Track and track data.
     void ReadTrack();
@@ -68,6 +80,7 @@ private:
     void SavePalette();
     void SaveClearScreen();
     void WritePalettes();
+    void ShowWritten(const QString& path);
     void ApplyToImage();
     void CellDoubleClicked(int row, int column);
     void SwapColours(int row, int from, int to);
@@ -82,6 +95,7 @@ private:
     void Warn(const QString& text);
 
     tracks::TrackData data_;
+    QUndoStack history_;
     PaletteTableModel* palettesModel_;
     GapTableModel* gapsModel_;
     ClearTableModel* clearsModel_;
@@ -89,6 +103,7 @@ private:
     QTableView* GapGrid_;
     QTableView* CLSGrid_;
     QComboBox* CLSColor_;
+    QLabel* WriteStatus_ = nullptr;
     std::array<widgets::ctlBtn*, 8> pcmd_{};
 };
 

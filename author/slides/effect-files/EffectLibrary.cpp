@@ -46,6 +46,11 @@ BlockOrder SortedBy(const std::function<double(int column, int row)>& key) {
     return ToOrder(tiles);
 }
 
+// Row by row from the top, each row from the left: the effect every new slide starts with.
+BlockOrder TopToBottom() {
+    return ToOrder(AllTiles());
+}
+
 BlockOrder LeftToRight() {
     return SortedBy([](int column, int row) { return column * 100 + row; });
 }
@@ -194,6 +199,7 @@ BlockOrder RandomDissolve() {
 
 std::vector<LibraryEffect> LibraryEffects() {
     return {
+        {"Top to Bottom", TopToBottom()},
         {"Left to Right", LeftToRight()},
         {"Right to Left", RightToLeft()},
         {"Bottom to Top", BottomToTop()},

@@ -193,13 +193,13 @@ std::optional<ButtonId> ButtonForCommand(int command) {
 }
 
 QString ButtonName(ButtonId id) {
-    static const std::array<const char*, 32> names = {
+    static const std::array<const char*, 33> names = {
         "open",      "play",      "pause",      "stop",          "rewind10",   "rewind60",
         "forward10", "forward60", "quickplay",  "zoom1",         "zoom2",      "zoom3",
         "zoom4",     "zoom5",     "fullscreen", "restorescreen", "copyscreen", "options",
         "close",     "minimise",  "mute",       "balance",       "keypitch",   "trackposition",
         "volume",    "speed",     "zoomin",     "zoomout",       "about",      "close",
-        "back",      "switch",
+        "back",      "switch",    "more",
     };
     const auto index = static_cast<size_t>(id);
     return index < names.size() ? QString::fromLatin1(names[index]) : QString();

@@ -46,6 +46,7 @@ enum class ButtonId {
     Close,
     Back,
     Switch,  // the lamp of an on/off switch with a caption beside it
+    More,    // opens a menu of the commands a narrow bar has no room for
 };
 
 // The four looks of a picture button.

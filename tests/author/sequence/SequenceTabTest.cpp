@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QUndoStack>
 #include <algorithm>
 #include <functional>
 
@@ -21,6 +22,8 @@
 #include "tests/tracks/TrackFixtures.h"
 #include "widgets/controls/ctlBtn.h"
 #include "widgets/controls/ctlCheck.h"
+#include "widgets/controls/ctlRadio.h"
+#include "widgets/documents/Document.h"
 
 namespace {
 
@@ -135,18 +138,30 @@ TEST_F(SequenceTab, SeveralFilesAreAddedInOrderAndTheGridShowsThem) {
     EXPECT_EQ(hidden(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 
     // One more file is appended and selected.
-    shell.answers = {Q(a)};
+    const std::string bin = Make("c.bin", track_fixtures::BinOf(3, 20));
+    shell.answers = {Q(bin)};
     Click(SequencePanel::AddCommand);
-    EXPECT_EQ(Paths(), (std::vector<std::string>{b, bad, a, a}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{b, bad, a, bin}));
     EXPECT_EQ(panel.Sequence().SelectedRow(), 4);
     EXPECT_EQ(Grid().currentIndex().row(), 3);
 
-    // A click anywhere in the Audio cell toggles it.
-    const QModelIndex audio = Grid().model()->index(0, tracks::AudioColumn);
-    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
-                      Grid().visualRect(audio).topLeft() + QPoint(3, 3));
-    EXPECT_FALSE(panel.Sequence().Line(1).audio);
+    // A click anywhere in a .bin line's Audio cell toggles it; a .cdg line's box has no
+    // audio to use: it shows empty, cannot be ticked, and says why.
+    const auto clickAudio = [&](int row) {
+        const QModelIndex audio = Grid().model()->index(row, tracks::AudioColumn);
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+                          Grid().visualRect(audio).topLeft() + QPoint(3, 3));
+    };
+    EXPECT_EQ(Cell(3, tracks::AudioColumn, Qt::CheckStateRole), Qt::Checked);
+    clickAudio(3);
+    EXPECT_FALSE(panel.Sequence().Line(4).audio);
+    EXPECT_EQ(Cell(3, tracks::AudioColumn, Qt::CheckStateRole), Qt::Unchecked);
     EXPECT_EQ(Cell(0, tracks::AudioColumn, Qt::CheckStateRole), Qt::Unchecked);
+    clickAudio(0);
+    EXPECT_EQ(Cell(0, tracks::AudioColumn, Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_FALSE(Grid().model()->index(0, tracks::AudioColumn).flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(Cell(0, tracks::AudioColumn, Qt::ToolTipRole),
+              "A CD+G file has no audio: only the audio of a BIN file is used");
 
     // The "..." button asks for the line's file, starting at the one it has.
     const QRect name = Grid().visualRect(Grid().model()->index(0, tracks::FilenameColumn));
@@ -218,10 +233,13 @@ TEST_F(SequenceTab, SequenceFilesThatCannotBeReadAreRefused) {
         int lines;
     } cases[] = {
         {"lower.seq", "[sequence]\r\n\r\n1/0/0/0\r\n1\r\n600/2/" + line + "\r\n", {}, 1},
-        {"other.seq", "[Other]\r\n\r\n1/0/0/0\r\n0\r\n", {"Not a Valid File"}, 0},
+        {"other.seq",
+         "[Other]\r\n\r\n1/0/0/0\r\n0\r\n",
+         {"Not a Valid File:\n" + Q(dir.File("other.seq"))},
+         0},
         {"short.seq",
          "[Sequence]\r\n\r\n1/0/0/0\r\n3\r\n0/1/" + line + "\r\n",
-         {"Not a Valid File"},
+         {"Not a Valid File:\n" + Q(dir.File("short.seq"))},
          1},
         {"notes.txt", "[Sequence]\r\n", {"Not a Valid File:\n" + Q(dir.File("notes.txt"))}, 0},
     };
@@ -299,6 +317,104 @@ TEST_F(SequenceTab, ABuildFromTheWindowEqualsGstoolsOfTheSameSequence) {
     MessageBoxes boxes;
     Click(SequencePanel::BuildCommand);
     EXPECT_EQ(boxes.Texts(), std::vector<QString>{"Please select files to add to your Sequence"});
+}
+
+// Every kind of edit of a sequence can be taken back and made again; the lead-in, which no
+// sequence file keeps, is no edit. Taken back to what its file holds, nothing is unsaved.
+TEST_F(SequenceTab, EveryEditIsTakenBackAndMadeAgain) {
+    using track_fixtures::BinOf;
+    const std::string a = Make("a.cdg", track_fixtures::CdgOf(1, 300));
+    const std::string b = Make("b.bin", BinOf(2, 30));
+    const std::string c = Make("c.bin", BinOf(3, 20));
+    const std::string base = Make("base.bin", BinOf(4, 50));
+    const std::string other = Make("other.bin", BinOf(5, 10));
+    const std::string text = "[Sequence]\r\n" + base + "\r\n0/0/1/0\r\n3\r\n0/1/" + a +
+                             "\r\n300/1/" + b + "\r\n0/2/" + c + "\r\n";
+    panel.LoadSequenceFile(Q(Make("show.seq", {text.begin(), text.end()})));
+    ASSERT_EQ(panel.Sequence().LineCount(), 3);
+    QUndoStack& history = *panel.UndoHistory();
+    // What the grid and the base file's controls show.
+    const auto state = [&] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < Grid().model()->rowCount(); ++row) {
+            for (int column = 0; column < tracks::SequenceColumnCount; ++column) {
+                shown.push_back(Cell(row, column).toString().toStdString() +
+                                Cell(row, column, Qt::CheckStateRole).toString().toStdString());
+            }
+        }
+        const tracks::SequenceModel& s = panel.Sequence();
+        shown.push_back(s.Base().path + "/" + std::to_string(static_cast<int>(s.Parts())) + "/" +
+                        std::to_string(s.UsePalettes()) + "/" + std::to_string(s.SelectedRow()));
+        return shown;
+    };
+    const auto clickAudio = [&](int row) {
+        const QModelIndex audio = Grid().model()->index(row, tracks::AudioColumn);
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+                          Grid().visualRect(audio).topLeft() + QPoint(3, 3));
+    };
+    const struct {
+        const char* edit;
+        int row;  // the grid row selected first
+        std::function<void()> make;
+    } edits[] = {
+        {"Add", 0,
+         [&] {
+             shell.answers = {Q(other)};
+             Click(SequencePanel::AddCommand);
+         }},
+        {"Delete", 1, [&] { Click(SequencePanel::DeleteCommand); }},
+        {"Up", 1, [&] { Click(SequencePanel::UpCommand); }},
+        {"Down", 0, [&] { Click(SequencePanel::DownCommand); }},
+        {"Edit", 2,
+         [&] {
+             OnLineEditor([](author::frmSeqEdit& editor) {
+                 StepTime(editor.GapEdit(), Seconds, Qt::Key_Up);
+                 QTest::mouseClick(editor.StoreButton(), Qt::LeftButton);
+             });
+             Click(SequencePanel::EditCommand);
+         }},
+        {"a line's file", 1,
+         [&] {
+             shell.answers = {Q(other)};
+             panel.ChooseLineFile(2);
+         }},
+        {"Select File", 0,
+         [&] {
+             shell.answers = {Q(other)};
+             Click(SequencePanel::SelectBaseCommand);
+         }},
+        {"Clear File", 0, [&] { Click(SequencePanel::ClearBaseCommand); }},
+        {"base parts", 0,
+         [&] {
+             QTest::mouseClick(panel.BaseParts(), Qt::LeftButton, {},
+                               panel.BaseParts()->HitRect(0).center());
+         }},
+        {"Use Palettes from Tracks Window", 0,
+         [&] { QTest::mouseClick(panel.UseColours(), Qt::LeftButton, {}, QPoint(5, 8)); }},
+        {"Audio", 0, [&] { clickAudio(1); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.edit);
+        Grid().selectRow(e.row);
+        const std::vector<std::string> before = state();
+        {
+            MessageBoxes boxes;
+            e.make();
+        }
+        const std::vector<std::string> after = state();
+        ASSERT_NE(after, before);
+        EXPECT_TRUE(panel.EditedDocument()->IsModified());
+        history.undo();
+        EXPECT_EQ(state(), before);
+        EXPECT_FALSE(panel.EditedDocument()->IsModified());
+        history.redo();
+        EXPECT_EQ(state(), after);
+        history.undo();
+    }
+    const int steps = history.index();
+    StepTime(panel.LeadIn(), Seconds, Qt::Key_Up);
+    EXPECT_EQ(history.index(), steps);
+    EXPECT_FALSE(panel.EditedDocument()->IsModified());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "cdg/Refused.h"
 #include "common/SettingsPaths.h"
 #include "common/SharedProfile.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "tests/support/TestFiles.h"
 #include "timeedit/TimeEditCalls.h"
 #include "widgets/controls/ctlTabs.h"
@@ -86,9 +87,10 @@ TEST(AuthorShell, SwitchingByNameShowsExactlyThatPanel) {
 
 TEST(AuthorShell, RemembersPathsInTheClassicSection) {
     QFile::remove(common::SharedProfilePath());
+    ASSERT_TRUE(common::PutClassicValue(QStringLiteral("picFile"), QStringLiteral("/p/old.png")));
     {
         author::frmMain window(Folders());
-        EXPECT_EQ(window.Settings().renamePath, "/opt/gs/");  // the default: the program folder
+        EXPECT_TRUE(window.Settings().renamePath.isEmpty());  // none until one is chosen
         EXPECT_TRUE(window.Settings().showFile.isEmpty());
         window.Settings().showFile = QStringLiteral("/shows/trip.shw");
         window.Settings().seqFile = QStringLiteral("/out/seq.bin");
@@ -107,6 +109,7 @@ TEST(AuthorShell, RemembersPathsInTheClassicSection) {
     author::frmMain again(Folders());
     EXPECT_EQ(again.Settings().showFile, "/shows/trip.shw");
     EXPECT_EQ(again.Settings().renamePath, "/karaoke");
+    EXPECT_EQ(again.Settings().picFile, "/p/old.png");  // carried over unchanged
 }
 
 TEST(AuthorShell, FileDialogModes) {
@@ -139,6 +142,24 @@ TEST(AuthorShell, FileDialogModes) {
         EXPECT_EQ(files, c.files) << c.mode.toStdString();
         EXPECT_EQ(title, "Select a Sequence file");
     }
+    // A name typed without an extension comes back with the filter's: the file written is
+    // one the programs open.
+    QTemporaryDir folder;
+    const struct {
+        QString mode, filter, named;
+    } typed[] = {
+        {"SAVE", "BIN (*.bin)|*.bin", "tripshow.bin"},
+        {"OPENQUICK", "WAV (*.wav)|*.wav", "tripshow.wav"},
+    };
+    for (const auto& c : typed) {
+        OnDialog<QFileDialog>([&](QFileDialog& dialog) {
+            testing_support::ChooseInFileDialog(dialog, folder.filePath("tripshow"));
+        });
+        EXPECT_EQ(author::ShowFileDialog(nullptr, c.mode, c.filter, QStringLiteral("Name"),
+                                         folder.filePath("start")),
+                  folder.filePath(c.named));
+    }
+
     const QString several = QStringLiteral("/x") + QChar(0) + QStringLiteral("a.cdg") + QChar(0) +
                             QStringLiteral("b.cdg");
     EXPECT_EQ(author::SelectedPaths(several), QStringList({"/x/a.cdg", "/x/b.cdg"}));
@@ -279,8 +300,7 @@ TEST(AuthorShell, AFileFromTheCommandLineOpensInItsTab) {
     // Dropped on the window, a file opens the same way.
     QMimeData dragged;
     dragged.setUrls({QUrl::fromLocalFile(QString::fromStdString(trk))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dragged, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);

@@ -8,8 +8,11 @@
 #include <set>
 
 #include "author/slides/BlockOrder.h"
+#include "author/slides/ShowFile.h"
 #include "tests/author/slides/SlidesFixture.h"
 #include "tests/gstool/GstoolRun.h"
+#include "widgets/controls/ctlBtn.h"
+#include "widgets/controls/ctlCheck.h"
 
 namespace {
 
@@ -34,9 +37,12 @@ TEST(EffectLibrary, EveryFileDrawsEachTileOnce) {
         }
         EXPECT_EQ(tiles.size(), 768u) << name;
         orders.insert(bytes);
-        // No two effects draw in the same order, and none in the plain row order.
-        EXPECT_NE(slides::ReadBlockOrder(folder, name), slides::DefaultBlockOrder()) << name;
+        // No two effects draw in the same order; only "Top to Bottom" in the plain row order.
+        EXPECT_EQ(slides::ReadBlockOrder(folder, name) == slides::DefaultBlockOrder(),
+                  name == "Top to Bottom")
+            << name;
     }
+    EXPECT_TRUE(names.contains("Top to Bottom"));
     EXPECT_GE(names.size(), 12u);
     EXPECT_EQ(orders.size(), names.size());
 
@@ -46,6 +52,31 @@ TEST(EffectLibrary, EveryFileDrawsEachTileOnce) {
     for (const std::string& name : names) {
         EXPECT_NE(listed.out.find("\n" + name + "\n"), std::string::npos) << name;
     }
+    // Listed once, among the built-in effects.
+    EXPECT_EQ(listed.out.find("Top to Bottom"), listed.out.rfind("Top to Bottom"));
+}
+
+// Its file is there, so a new slide starts with "Top to Bottom", in the window as in
+// gstool's new shows.
+TEST(EffectLibrary, NewSlidesStartTopToBottom) {
+    slides_tests::SlidesTab tab;
+    tab.panel->NewSlide();
+    const slides::SlideList& list = tab.panel->Slides();
+    for (const int n : {1, list.Last()}) {
+        EXPECT_EQ(list[n].Effect(), "Top to Bottom") << n;
+    }
+    EXPECT_EQ(tab.panel->Controls().effect->Caption(), "Top to Bottom");
+    EXPECT_TRUE(tab.panel->Controls().reverse->isVisible());
+
+    testing_support::TempDir dir;
+    ASSERT_TRUE(slides_tests::Convert({"-size", "40x30", "xc:orange", dir.File("a.png")}));
+    const testing_support::ProcessResult made =
+        testing_support::Gstool({"show", "new", dir.File("a.png"), "-o", dir.File("a.shw")});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    slides::SlideList loaded;
+    slides::LoadShow(loaded, dir.File("a.shw"));
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_EQ(loaded[1].Effect(), "Top to Bottom");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <fstream>
 
+#include "author/app/FileDialogs.h"
 #include "author/app/frmMain.h"
 #include "author/app/slides/SlidesPanel.h"
 #include "author/slides/ShowCompiler.h"
@@ -76,16 +77,27 @@ TEST_F(SlideShowFile, LoadingReplacesTheSlidesOrRefuses) {
         const char* header;
         int slides;
         std::size_t lines;
-        int count;  // slides afterwards
+        int count;                // slides afterwards
+        std::int32_t background;  // slide 0's afterwards
         const char* message;
     } cases[] = {
-        {"[SLIDESHOW]", 1, SIZE_MAX, 1, nullptr},
-        {"[slideshow]", 3, SIZE_MAX, 3, nullptr},
-        {"[Slide show]", 3, SIZE_MAX, 2, "Not a Valid File"},  // the list as it was
-        {"[Slideshow]", 3, 90, 3, "Not a Valid File"},         // the slides read so far
+        {"[SLIDESHOW]", 1, SIZE_MAX, 1, 4210752, nullptr},
+        {"[slideshow]", 3, SIZE_MAX, 3, 4210752, nullptr},
+        // The list as it was.
+        {"[Slide show]", 3, SIZE_MAX, 2, 0x123456, "Not a Valid File"},
+        // The slides read whole, not the one the file ends inside.
+        {"[Slideshow]", 3, 90, 2, 4210752, "Not a Valid File"},
+        // Ends after two of nine slides: the two stay.
+        {"[Slideshow]", 9, 80, 2, 4210752, "Not a Valid File"},
+        // Ends before slide 0's background: nothing of the show before stays.
+        {"[Slideshow]", 9, 10, 1, 0, "Not a Valid File"},
     };
     for (const auto& c : cases) {
         SlidesTab tab;
+        tab.panel->SelectSlides({0});
+        tab.shell.colourAnswer = 0x123456;
+        tab.panel->ChooseBackground();  // the show before: slide 0 on its own background
+        tab.panel->SelectSlides({1});
         const std::string path = dir.File("case.shw");
         WriteShow(path, c.header, c.slides, c.lines);
         MessageAnswers answers;
@@ -94,13 +106,15 @@ TEST_F(SlideShowFile, LoadingReplacesTheSlidesOrRefuses) {
         EXPECT_EQ(list.Count(), c.count) << c.header << " " << c.lines;
         EXPECT_EQ(tab.panel->Controls().vs->model()->rowCount(), c.count);
         EXPECT_EQ(list.Current(), list.Last());
+        EXPECT_EQ(list[0].Number(slides::BackgroundField), c.background) << c.lines;
         if (c.message == nullptr) {
             EXPECT_TRUE(answers.messages.empty());
             EXPECT_EQ(list[0].Number(slides::BackgroundField), 4210752);
             EXPECT_EQ(list[list.Last()].Effect(), "Fade");
         } else {
             ASSERT_EQ(answers.messages.size(), 1u) << c.header;
-            EXPECT_EQ(answers.messages[0].text, c.message);
+            EXPECT_EQ(answers.messages[0].text,
+                      c.message + QStringLiteral(":\n") + QString::fromStdString(path));
         }
         EXPECT_EQ(tab.shell.Settings().showFile, QString::fromStdString(path));
     }
@@ -211,7 +225,8 @@ TEST_F(SlideShowFile, AudioShowBuildsTheBinAndOffersToPlayIt) {
         MessageAnswers answers;
         tab.panel->AudioShow();
         ASSERT_EQ(answers.messages.size(), 1u);
-        EXPECT_EQ(answers.messages[0].text.toStdString(), cdg::WavFormatMessage);
+        EXPECT_EQ(answers.messages[0].text.toStdString(),
+                  std::string(cdg::WavFormatMessage) + "\n" + dir.File("bad.wav"));
         EXPECT_EQ(tab.shell.asked.size(), 1u);
     }
     const std::string built = dir.File("window.bin");
@@ -224,7 +239,7 @@ TEST_F(SlideShowFile, AudioShowBuildsTheBinAndOffersToPlayIt) {
     }
     ASSERT_EQ(tab.shell.asked.size(), 3u);
     EXPECT_EQ(tab.shell.asked[1].title, "Select a WAV File");
-    EXPECT_EQ(tab.shell.asked[1].filter, "WAV (*.wav)|*.wav");
+    EXPECT_EQ(tab.shell.asked[1].filter, author::AudioFilesFilter() + "|WAV (*.wav)|*.wav");
     EXPECT_EQ(tab.shell.asked[2].title, "Save Merged WAV as a .bin File");
     EXPECT_EQ(tab.shell.asked[2].filter, "BIN (*.bin)|*.bin");
     EXPECT_EQ(tab.shell.asked[2].startName, "/old/show.bin");
@@ -235,12 +250,29 @@ TEST_F(SlideShowFile, AudioShowBuildsTheBinAndOffersToPlayIt) {
     ASSERT_EQ(Gstool({"show", "build", show, "-o", reference, "--wav", wav}).exitCode, 0);
     EXPECT_TRUE(testing_support::ReadBytes(built) == testing_support::ReadBytes(reference));
 
+    // Any other sound the player plays goes in as gstool's audio render converts it.
+    ASSERT_TRUE(testing_support::MakeSine(dir.File("song.flac"), 440, 4));
+    tab.shell.fileAnswers = {QString::fromStdString(dir.File("song.flac")),
+                             QString::fromStdString(dir.File("flac.bin"))};
+    {
+        MessageAnswers ok;
+        tab.panel->AudioShow();
+        ASSERT_EQ(ok.messages.size(), 1u);
+    }
+    ASSERT_EQ(
+        Gstool({"audio", "render", dir.File("song.flac"), "-o", dir.File("flac.wav")}).exitCode, 0);
+    ASSERT_EQ(
+        Gstool({"show", "build", show, "-o", reference, "--wav", dir.File("flac.wav")}).exitCode,
+        0);
+    EXPECT_TRUE(testing_support::ReadBytes(dir.File("flac.bin")) ==
+                testing_support::ReadBytes(reference));
+
     // Build Show proposes the last output and its kind.
     tab.shell.fileAnswers = {};
     tab.panel->BuildShowAs();
     EXPECT_EQ(tab.shell.asked.back().title, "Save CD+G File");
     EXPECT_EQ(tab.shell.asked.back().filterIndex, 2);
-    EXPECT_EQ(tab.shell.asked.back().startName, QString::fromStdString(built));
+    EXPECT_EQ(tab.shell.asked.back().startName, QString::fromStdString(dir.File("flac.bin")));
 }
 
 }  // namespace

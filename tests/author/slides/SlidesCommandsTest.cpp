@@ -48,14 +48,16 @@ protected:
         }
         return paths;
     }
-    // Slides 2 and 3 added to the starting two, each with an image.
+    // The starting slide 1 with an image, slides 2 and 3 added after it with theirs; slide 1
+    // is current.
     void FourSlides() {
+        tab.panel->SelectSlides({1});
+        tab.shell.fileAnswers = {images[2]};
+        tab.panel->LoadImages();
         tab.shell.fileAnswers = {QString::fromStdString(dir.Path().string()) + QChar(0) + "a.png" +
                                  QChar(0) + "b.png"};
         tab.panel->LoadImages();
         tab.panel->SelectSlides({1});
-        tab.shell.fileAnswers = {images[2]};
-        tab.panel->LoadImages();
         ASSERT_EQ(List().Count(), 4);
     }
 
@@ -82,27 +84,54 @@ TEST_F(SlidesCommands, StartsWithTheOpeningScreenAndOneEmptySlide) {
     EXPECT_FALSE(c.delSlide->isEnabled());
 }
 
-// Several files make new slides at the end in the dialog's order; one file goes into the
-// selected slides from 1, never into slide 0 and never where the screen is cleared.
+// Two black slides on black borders are two slides in the list: each thumbnail has a frame,
+// and a line of the list's colour lies between the rows.
+TEST_F(SlidesCommands, ABlackSlideShowsInTheList) {
+    ASSERT_EQ(List()[0].BorderColour(), List()[1].BorderColour());
+    QTableView& view = *tab.panel->Controls().vs;
+    const QImage shown = view.viewport()->grab().toImage();
+    const QRect cell = view.visualRect(view.model()->index(0, 0));
+    const QColor black = shown.pixelColor(cell.left() + 2, cell.top() + 2);
+    EXPECT_EQ(black, QColor(Qt::black));
+    const QPoint frame(cell.left() + (cell.width() - slides::ThumbnailWidth) / 2 - 1,
+                       cell.top() + 20);
+    EXPECT_NE(shown.pixelColor(frame), black);
+    EXPECT_EQ(shown.pixelColor(cell.center().x(), cell.bottom()),
+              view.palette().color(QPalette::Base));
+}
+
+// Several files make new slides at the end in the dialog's order, the first into a new
+// show's empty slide 1; one file goes into the selected slides from 1, never into slide 0
+// and never where the screen is cleared.
 TEST_F(SlidesCommands, LoadImage) {
     const QString folder = QString::fromStdString(dir.Path().string());
-    tab.shell.fileAnswers = {folder + QChar(0) + "b.png" + QChar(0) + "a.png"};
+    tab.shell.Settings().picFile = QStringLiteral("/kept/as/read.png");
+    tab.shell.fileAnswers = {folder + QChar(0) + "b.png" + QChar(0) + "c.png" + QChar(0) + "a.png"};
     tab.panel->LoadImages();
     EXPECT_EQ(tab.shell.asked.back().mode, "OPENPIC");
     EXPECT_EQ(tab.shell.asked.back().title, "Select an Image File");
+    EXPECT_EQ(tab.shell.asked.back().startName, "");  // slide 1 has no image
     EXPECT_EQ(Images(),
-              (std::vector<std::string>{"", "", images[1].toStdString(), images[0].toStdString()}));
+              (std::vector<std::string>{"", images[1].toStdString(), images[2].toStdString(),
+                                        images[0].toStdString()}));
     EXPECT_EQ(List().Current(), 3);
     EXPECT_EQ(tab.panel->Controls().vs->model()->rowCount(), 4);
+    EXPECT_TRUE(List()[1].pictures.imageRead);
     EXPECT_TRUE(List()[3].pictures.imageRead);
-    EXPECT_EQ(tab.shell.Settings().picFile, images[0]);
+    // The current slide's image is proposed next; picFile is carried over unchanged.
+    tab.shell.fileAnswers = {};
+    tab.panel->LoadImages();
+    EXPECT_EQ(tab.shell.asked.back().startName, images[0]);
+    EXPECT_EQ(tab.shell.Settings().picFile, "/kept/as/read.png");
 
     const struct {
         std::vector<int> selected;
         std::vector<std::string> images;
         QString message;
     } cases[] = {
-        {{0}, {"", "", "", images[0].toStdString()}, "First image must be a clear screen"},
+        {{0},
+         {"", images[1].toStdString(), "", images[0].toStdString()},
+         "First image must be a clear screen"},
         // Slide 2 clears the screen: it keeps no image, slide 0 takes none.
         {{0, 1, 2},
          {"", images[2].toStdString(), "", images[0].toStdString()},
@@ -128,6 +157,13 @@ TEST_F(SlidesCommands, LoadImage) {
             EXPECT_EQ(answers.messages[0].icon, QMessageBox::Warning);
         }
     }
+
+    // Beyond a new show's first slide, every file makes a slide of its own.
+    tab.shell.fileAnswers = {folder + QChar(0) + "a.png" + QChar(0) + "b.png"};
+    tab.panel->LoadImages();
+    EXPECT_EQ(Images(),
+              (std::vector<std::string>{"", images[2].toStdString(), "", images[2].toStdString(),
+                                        images[0].toStdString(), images[1].toStdString()}));
 }
 
 TEST_F(SlidesCommands, UpAndDownMoveTheCurrentSlideWithinTheLimits) {
@@ -303,17 +339,19 @@ TEST_F(SlidesCommands, ChosenEffectGoesIntoTheSelectedSlides) {
     });
     tab.panel->Controls().effect->Click();
     ASSERT_TRUE(answer.done);
-    EXPECT_EQ(opened, QString::fromLatin1(slides::ScrollVerticalEffect));
+    EXPECT_EQ(opened, QString::fromLatin1(slides::TopToBottomEffect));
     for (const int n : {0, 2, 3}) {
         EXPECT_EQ(List()[n].Effect(), "Box In") << n;
         EXPECT_TRUE(List()[n].Reverse()) << n;
     }
-    EXPECT_EQ(List()[1].Effect(), slides::ScrollVerticalEffect);
+    EXPECT_EQ(List()[1].Effect(), slides::TopToBottomEffect);
     EXPECT_EQ(tab.panel->Controls().effect->Caption(), "Box In");
 }
 
 TEST_F(SlidesCommands, NewShowAsksAndLeavesOnlySlideZero) {
     FourSlides();
+    // A show kept in its file (unsaved work is asked about instead, as Load and Exit do).
+    ASSERT_TRUE(tab.panel->SaveShow(QString::fromStdString(dir.File("four.shw"))));
     {
         MessageAnswers cancel(QMessageBox::Cancel);
         tab.panel->NewShow();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "author/app/FileDialogs.h"
 #include "author/app/frmMain.h"
 #include "author/app/progress/frmProgress.h"
 #include "author/app/tools/ToolsPanel.h"
@@ -68,6 +70,7 @@ protected:
 TEST_F(ToolsTab, CreateAndExtractGiveWhatGstoolGives) {
     const std::string cdg = Make("song.cdg", track_fixtures::CdgOf(1, 30));
     const std::string wav = Make("song.wav", track_fixtures::WavOf(2, 45));
+    MessageBoxes boxes;  // the files written are named; replacing them is agreed to
     // Identical names: one choice names all three files.
     QTest::mouseClick(panel->IdenticalNames(), Qt::LeftButton, {}, QPoint(5, 8));
     Choose(TrackBox::Cdg, cdg);
@@ -95,6 +98,9 @@ TEST_F(ToolsTab, CreateAndExtractGiveWhatGstoolGives) {
         EXPECT_EQ(bytes(dir.File("song.bin")), bytes(dir.File("reference.bin")));
     }
 
+    EXPECT_EQ(boxes.shown.front().text.toStdString(),
+              "BIN file created:\n" + dir.File("song.bin") + "  (28.7 kB, 00:00 : 048)");
+
     // Back apart, into other names.
     panel->Combine()->SetSelected(0);
     Click(ToolsPanel::CreateCommand);
@@ -106,6 +112,80 @@ TEST_F(ToolsTab, CreateAndExtractGiveWhatGstoolGives) {
             dir.File("reference.wav")});
     EXPECT_EQ(bytes(dir.File("out.cdg")), bytes(dir.File("reference.cdg")));
     EXPECT_EQ(bytes(dir.File("out.wav")), bytes(dir.File("reference.wav")));
+    EXPECT_EQ(boxes.shown.back().text.toStdString(),
+              "Files extracted:\n" + dir.File("out.cdg") + "  (1.1 kB, 00:00 : 048)\n" +
+                  dir.File("out.wav") + "  (27.6 kB, 00:00 : 048)");
+}
+
+// A file that exists is replaced only when the user says so; Cancel leaves it as it was,
+// byte for byte.
+TEST_F(ToolsTab, ReplacingAFileIsAskedFirst) {
+    const std::string cdg = Make("song.cdg", track_fixtures::CdgOf(1, 30));
+    Make("song.wav", track_fixtures::WavOf(2, 45));
+    const std::string bin = Make("song.bin", track_fixtures::BinOf(3, 400));
+    QTest::mouseClick(panel->IdenticalNames(), Qt::LeftButton, {}, QPoint(5, 8));
+    Choose(TrackBox::Cdg, cdg);
+    enum Action { Create, Extract };
+    const struct {
+        Action action;
+        int mode;
+        std::vector<std::string> replaced;
+    } cases[] = {
+        {Create, 0, {"song.bin"}},
+        {Extract, 1, {"song.cdg"}},
+        {Extract, 0, {"song.cdg", "song.wav"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replaced.back());
+        (c.action == Create ? panel->Combine() : panel->Split())->SetSelected(c.mode);
+        std::vector<testing_support::Bytes> before;
+        for (const std::string& name : c.replaced) {
+            before.push_back(testing_support::ReadBytes(dir.File(name)));
+        }
+        for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+            MessageBoxes boxes(answer);
+            Click(c.action == Create ? ToolsPanel::CreateCommand : ToolsPanel::ExtractCommand);
+            ASSERT_FALSE(boxes.shown.empty());
+            EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+            for (const std::string& name : c.replaced) {
+                EXPECT_TRUE(boxes.shown[0].text.contains("\n" + Q(dir.File(name)) + "  ("))
+                    << boxes.shown[0].text.toStdString();
+            }
+            bool same = true;
+            for (std::size_t i = 0; i < c.replaced.size(); ++i) {
+                same = same && testing_support::ReadBytes(dir.File(c.replaced[i])) == before[i];
+            }
+            EXPECT_EQ(same, answer == QMessageBox::Cancel);
+            EXPECT_EQ(boxes.shown.size(), answer == QMessageBox::Cancel ? 1u : 2u);
+        }
+    }
+}
+
+// Create takes any sound the player plays, converted to CD audio as gstool's audio render
+// converts it, and says so.
+TEST_F(ToolsTab, CreateConvertsAnySoundThePlayerPlays) {
+    ASSERT_TRUE(testing_support::MakeSine(dir.File("song.mp3"), 440, 2));
+    Choose(TrackBox::Wav, dir.File("song.mp3"));
+    Choose(TrackBox::Bin, dir.File("song.bin"));
+    EXPECT_EQ(shell.dialogs[0].filter, "WAV (*.wav)|*.wav|" + author::AudioFilesFilter());
+    panel->Combine()->SetSelected(2);
+    {
+        MessageBoxes boxes;
+        Click(ToolsPanel::CreateCommand);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].text.endsWith(
+            "Its audio was converted from song.mp3 to 44100 Hz 16-bit stereo."))
+            << boxes.shown[0].text.toStdString();
+    }
+    const auto gstool = [](const std::vector<std::string>& args) {
+        const auto run = testing_support::Run(GSTOOL_PATH, args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    };
+    gstool({"audio", "render", dir.File("song.mp3"), "-o", dir.File("rendered.wav")});
+    gstool({"bin", "create", "--wav", dir.File("rendered.wav"), "--mode", "wav", "-o",
+            dir.File("reference.bin")});
+    EXPECT_EQ(testing_support::ReadBytes(dir.File("song.bin")),
+              testing_support::ReadBytes(dir.File("reference.bin")));
 }
 
 TEST_F(ToolsTab, CreateAndExtractRefuseBeforeWritingAnything) {
@@ -130,12 +210,14 @@ TEST_F(ToolsTab, CreateAndExtractRefuseBeforeWritingAnything) {
         {Create,
          1,
          {{TrackBox::Cdg, shortCdg}},
-         {"Please select a valid CD+G File to add to your BIN file."},
+         {"Not a Valid File:\n" + QString::fromStdString(shortCdg),
+          "Please select a valid CD+G File to add to your BIN file."},
          QMessageBox::NoIcon},
         {Create,
          2,
          {{TrackBox::Wav, missingWav}},
-         {"WAV file does not exist", "Please select a valid WAV File to add to your BIN file."},
+         {"WAV file does not exist\n" + QString::fromStdString(missingWav),
+          "Please select a valid WAV File to add to your BIN file."},
          QMessageBox::Warning},
         {Create,
          1,
@@ -178,12 +260,20 @@ TEST_F(ToolsTab, CreateAndExtractRefuseBeforeWritingAnything) {
     Choose(TrackBox::Bin, bin);
     Choose(TrackBox::Cdg, dir.File("only.cdg"));
     panel->Split()->SetSelected(1);
-    Click(ToolsPanel::ExtractCommand);
+    {
+        MessageBoxes written;
+        Click(ToolsPanel::ExtractCommand);
+    }
     EXPECT_TRUE(std::filesystem::exists(dir.File("only.cdg")));
     MessageBoxes boxes;
-    Choose(TrackBox::Wav, dir.File("song.mp3"));
-    EXPECT_EQ(boxes.Texts(), std::vector<QString>{"Not a Valid File:\n" + Q(dir.File("song.mp3"))});
+    Choose(TrackBox::Wav, dir.File("song.txt"));
+    EXPECT_EQ(boxes.Texts(), std::vector<QString>{"Not a Valid File:\n" + Q(dir.File("song.txt"))});
     EXPECT_EQ(Box(TrackBox::Wav), "");
+
+    // Ticking Identical Filenames names the other boxes after the last choice.
+    QTest::mouseClick(panel->IdenticalNames(), Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_EQ(Box(TrackBox::Bin), Q(dir.File("only.bin")));
+    EXPECT_EQ(Box(TrackBox::Wav), Q(dir.File("only.wav")));
 }
 
 TEST_F(ToolsTab, TheThresholdIsANumberFromOne) {
@@ -200,11 +290,16 @@ TEST_F(ToolsTab, TheThresholdIsANumberFromOne) {
 }
 
 TEST_F(ToolsTab, RenamingAsksFirstAndCountsWhatItRenamed) {
+    // Never the program's own folder: the home folder until one is chosen.
+    EXPECT_EQ(panel->FolderPath(), QDir::homePath());
     Make("one.bin", {1});
     Make("two.bin", {2});
+    Make("three.bin", {3});
+    Make("three.cdg", {3});
     shell.folderAnswers = {Q(dir.Path().string())};
     Click(ToolsPanel::FolderCommand);
     EXPECT_EQ(shell.dialogs[0].title, "Select a Folder");
+    EXPECT_EQ(shell.dialogs[0].startName, QDir::homePath());
 
     {
         MessageBoxes boxes(QMessageBox::Ok);
@@ -214,19 +309,25 @@ TEST_F(ToolsTab, RenamingAsksFirstAndCountsWhatItRenamed) {
         EXPECT_EQ(boxes.shown[0].title, "Work with MTU software");
         EXPECT_EQ(boxes.shown[0].text,
                   "Do you wish to rename these files?\n\n"
-                  "All .bin files in this folder will be renamed to .cdg");
+                  "All .bin files in this folder will be renamed to .cdg\n\n"
+                  "2 files will be renamed; 1 file will be left alone.");
         EXPECT_EQ(boxes.shown[1].icon, QMessageBox::Information);
-        EXPECT_EQ(boxes.shown[1].text, "Renamed 2 files");
+        EXPECT_EQ(boxes.shown[1].text,
+                  "Renamed 2 files\n\nLeft alone:\nthree.bin: three.cdg already exists");
     }
     EXPECT_EQ(testing_support::FolderNames(dir.Path()),
-              (std::vector<std::string>{"one.cdg", "two.cdg"}));
+              (std::vector<std::string>{"one.cdg", "three.bin", "three.cdg", "two.cdg"}));
     {
         MessageBoxes boxes(QMessageBox::Cancel);
-        Click(ToolsPanel::ToBinCommand);  // both under the threshold, but asked first
-        EXPECT_EQ(boxes.Texts(), std::vector<QString>{"Do you wish to rename these files?\n\n"
-                                                      "All .cdg files > 4 Mb in this folder "
-                                                      "will be renamed to .bin"});
+        Click(ToolsPanel::ToBinCommand);  // all under the threshold: nothing to ask
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes.shown[0].text,
+                  "No files need to be to renamed\n\nLeft alone:\n"
+                  "one.cdg: 0.0 MB, not over 4 Mb\nthree.cdg: 0.0 MB, not over 4 Mb\n"
+                  "two.cdg: 0.0 MB, not over 4 Mb");
     }
+    std::filesystem::remove(dir.File("three.bin"));
     MessageBoxes boxes;
     Click(ToolsPanel::ToCdgCommand);
     ASSERT_EQ(boxes.shown.size(), 1u);

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QSignalSpy>
+#include <QUndoStack>
+#include <functional>
 
 #include "author/app/frmMain.h"
 #include "author/app/tracks/PaletteGrid.h"
@@ -191,6 +193,77 @@ TEST(PaletteEditor, EditPaletteArrivesThroughTheMainWindow) {
     // "<< Image" goes back to the Slides tab.
     QTest::mouseClick(tracks->Button(7), Qt::LeftButton);
     EXPECT_EQ(window.Tabs()->SelectedTab(), 1);
+}
+
+// Every change of the Tracks tab's lists can be taken back and made again: a colour, a swap,
+// a palette file in a row, the palette "Edit Palette >>" hands over, a track read, track
+// data loaded.
+TEST(PaletteEditor, EveryChangeOfTheListsIsTakenBackAndMadeAgain) {
+    ReadTab tab;
+    const std::string palette = tab.File("row1.cdg");
+    tracks::SavePaletteFile(tab.panel.Data().palettes, 1, palette);
+    const std::string other = tab.File("other.cdg");
+    WriteBytes(other, Bytes(24 * 10, 0));
+    const std::string trk = tab.File("one.trk");
+    const std::string text =
+        "[TrackData]\r\n1\r\n4095/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/600\r\n0\r\n0\r\n";
+    WriteBytes(trk, Bytes(text.begin(), text.end()));
+    QUndoStack& history = *tab.panel.UndoHistory();
+    // What the three lists show.
+    const auto state = [&] {
+        std::vector<std::string> shown;
+        for (const QTableView* grid : {static_cast<QTableView*>(tab.panel.PalGrid()),
+                                       tab.panel.GapGrid(), tab.panel.CLSGrid()}) {
+            const QAbstractItemModel& model = *grid->model();
+            for (int row = 0; row < model.rowCount(); ++row) {
+                for (int column = 0; column < model.columnCount(); ++column) {
+                    const QModelIndex cell = model.index(row, column);
+                    shown.push_back(cell.data().toString().toStdString() + "/" +
+                                    cell.data(Qt::BackgroundRole).toString().toStdString());
+                }
+            }
+            shown.push_back("|");
+        }
+        return shown;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a colour",
+         [&] {
+             tab.shell.colourAnswer = cdg::Rgb(15, 15, 15);
+             tab.DoubleClick(0, 5);
+         }},
+        {"a swap", [&] { tab.Drag(0, 3, 0, 12); }},
+        {"a palette file",
+         [&] {
+             tab.shell.fileAnswers.push_back(QString::fromStdString(palette));
+             tab.DoubleClick(1, 16);
+         }},
+        {"Edit Palette >>", [&] { tab.panel.ShowSlidePalette({}); }},
+        {"Read", [&] { tab.Read(other); }},
+        {"track data",
+         [&] {
+             tab.shell.fileAnswers.push_back(QString::fromStdString(trk));
+             tab.Click(3);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const std::vector<std::string> before = state();
+        c.make();
+        const std::vector<std::string> after = state();
+        ASSERT_NE(after, before);
+        history.undo();
+        EXPECT_EQ(state(), before);
+        EXPECT_TRUE(tab.panel.Button(5)->isEnabled());  // "Write" follows the lists
+        history.redo();
+        EXPECT_EQ(state(), after);
+        history.undo();
+    }
+    // The tab has no document of its own to ask about: "Write" writes into a track.
+    EXPECT_EQ(tab.panel.EditedDocument(), nullptr);
 }
 
 }  // namespace

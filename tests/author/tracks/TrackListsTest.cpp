@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTableView>
 
 #include "author/app/models/PaletteTableModel.h"
@@ -160,7 +161,8 @@ TEST(TracksTab, TrackDataSavedAndLoadedKeepsEveryNumber) {
     ExpectSameLists(other.panel.Data(), read);
     EXPECT_TRUE(other.panel.Button(5)->isEnabled());
 
-    // A file broken half-way: "Not a Valid File", and what was read before it stays.
+    // A file broken half-way: "Not a Valid File:" and its path, and what was read before it
+    // stays.
     const std::string broken = tab.File("broken.trk");
     WriteBytes(broken, Bytes{'[', 't', 'r', 'a', 'c', 'k', 'd', 'a', 't', 'a', ']', '\r', '\n', '1',
                              '\r', '\n'});
@@ -176,7 +178,7 @@ TEST(TracksTab, TrackDataSavedAndLoadedKeepsEveryNumber) {
     other.shell.fileAnswers.push_back(QString::fromStdString(broken));
     other.Click(3);
     ASSERT_EQ(boxes.texts.size(), 1U);
-    EXPECT_EQ(boxes.texts[0], "Not a Valid File");
+    EXPECT_EQ(boxes.texts[0].toStdString(), "Not a Valid File:\n" + broken);
     ASSERT_EQ(other.panel.Data().palettes.size(), 1U);
     EXPECT_EQ(other.panel.Data().palettes[0].startPack, 700);
     EXPECT_FALSE(other.panel.Data().palettes[0].holds[0]);  // a half of zeros was not loaded
@@ -231,11 +233,16 @@ TEST(TracksTab, WritingPalettesChangesOnlyThePalettePacks) {
         }
         EXPECT_EQ(ReadBytes(track), before);
 
-        MessageBoxes ok;
+        EXPECT_EQ(tab.panel.WriteStatus()->text(), "");
+
+        // Return writes: the user has just chosen to.
+        MessageBoxes ok(QMessageBox::NoButton);
         tab.shell.fileAnswers.push_back(QString::fromStdString(track));
         tab.Click(5);
         EXPECT_EQ(ok.texts.size(), 1U);  // the question only: every row fitted
         ExpectOnlyPalettePacksDiffer(before, ReadBytes(track), bin);
+        EXPECT_TRUE(tab.panel.WriteStatus()->text().startsWith("Written at "));
+        EXPECT_TRUE(tab.panel.WriteStatus()->text().endsWith(bin ? "\nsong.bin" : "\nsong.cdg"));
         ExpectSameLists(tracks::ReadTrack(track), tab.panel.Data());
     }
 }

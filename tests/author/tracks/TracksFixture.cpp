@@ -1,6 +1,7 @@
 #include "tests/author/tracks/TracksFixture.h"
 
 #include <QAbstractButton>
+#include <QTest>
 
 #include "cdg/TrackGeometry.h"
 #include "tests/support/Packs.h"
@@ -43,7 +44,9 @@ void MessageBoxes::Look() {
     texts.push_back(box->text());
     icons.push_back(box->icon());
     titles.push_back(box->windowTitle());
-    if (QAbstractButton* button = box->button(answer_)) {
+    if (answer_ == QMessageBox::NoButton) {
+        QTest::keyClick(box, Qt::Key_Return);
+    } else if (QAbstractButton* button = box->button(answer_)) {
         button->click();
     } else {
         box->reject();

@@ -58,7 +58,8 @@ private:
     author::AuthorSettings settings_;
 };
 
-// Answers every message box shown while it lives with `answer`, and keeps their texts.
+// Answers every message box shown while it lives with `answer` (NoButton: the Return key,
+// which presses the default button), and keeps their texts.
 class MessageBoxes {
 public:
     explicit MessageBoxes(QMessageBox::StandardButton answer = QMessageBox::Ok);
