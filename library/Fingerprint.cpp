@@ -21,7 +21,7 @@ std::optional<std::uint32_t> PackChecksum(const std::string& path, TrackKind kin
         const std::uint64_t end = size / unit * unit;
         // Left unset before reading: zeroing it would cost as much as the reading.
         const std::size_t blockBytes = unit * (kind == TrackKind::Bin ? 256 : 16384);
-        const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[blockBytes]);
+        const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(blockBytes);
         uLong crc = crc32(0, nullptr, 0);
         for (std::uint64_t at = 0; at < end;) {
             if (std::chrono::steady_clock::now() > deadline) {

@@ -10,6 +10,7 @@
 #include "cdg/FileKind.h"
 #include "common/SettingsPaths.h"
 #include "library/Classifier.h"
+#include "library/Fingerprint.h"
 #include "library/FolderListing.h"
 #include "library/FolderWatcher.h"
 #include "library/Schema.h"
@@ -20,6 +21,8 @@ namespace {
 
 // How long a folder stays quiet before the watcher has it rescanned.
 constexpr std::chrono::milliseconds WatchQuiet{250};
+// The longest one file may take to be summed for duplicates.
+constexpr std::chrono::milliseconds FileBudget{1000};
 
 std::string RealFolder(const std::string& folder) {
     char real[PATH_MAX];
@@ -447,6 +450,31 @@ std::vector<SongVersions> Library::Versions(std::string_view text, int limit) {
 }
 
 std::vector<DuplicateGroup> Library::Duplicates() {
+    // A scan sums only the loose tracks likely to be copies (a size and a name in common).
+    // Asked for duplicates, the user gets every copy: the rest of the tracks whose size another
+    // shares are summed now, once; their sums stay until their files change.
+    Store store(db_);
+    const std::vector<FingerprintJob> jobs = store.FingerprintJobs(true);
+    if (!jobs.empty()) {
+        std::vector<std::optional<std::uint32_t>> sums(jobs.size());
+        std::atomic<std::size_t> next{0};
+        {
+            const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+            std::vector<std::jthread> pool;
+            for (unsigned i = 0; i < threads; ++i) {
+                pool.emplace_back([&] {
+                    for (std::size_t at = next++; at < jobs.size(); at = next++) {
+                        sums[at] = PackChecksum(jobs[at].path, jobs[at].kind, FileBudget);
+                    }
+                });
+            }
+        }
+        Transaction transaction(db_);
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            store.SetFingerprint(jobs[i].trackId, sums[i]);
+        }
+        transaction.Commit();
+    }
     return library::Duplicates(db_, *searcher_);
 }
 

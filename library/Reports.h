@@ -43,7 +43,9 @@ struct LibraryStats {
     std::int64_t notParsed = 0;
     std::int64_t namedByTags = 0;
     std::int64_t refused = 0;
-    std::int64_t duplicateTracks = 0;  // tracks with the same packs as an earlier one
+    // Tracks with the same packs as an earlier one, among those summed: every copy once
+    // Duplicates() has been asked for.
+    std::int64_t duplicateTracks = 0;
     std::vector<std::string> vendorOrder;
 };
 

@@ -383,7 +383,7 @@ StoreChanges Store::RemoveFolderTree(const std::string& path) {
     return changes;
 }
 
-std::vector<FingerprintJob> Store::FingerprintJobs() {
+std::vector<FingerprintJob> Store::FingerprintJobs(bool anyName) {
     // A loose .cdg or a .bin is summed when another track's packs have its size and the two
     // could be copies of one song: the same title or the same artist (a copy renamed with a
     // slip in one of them is still found). At a library's size nearly every length of song
@@ -414,7 +414,7 @@ std::vector<FingerprintJob> Store::FingerprintJobs() {
             const bool twin =
                 print.wanted && std::any_of(prints.begin(), prints.end(), [&](const Print& other) {
                     return other.id != print.id && other.readable &&
-                           (other.title == print.title || other.artist == print.artist);
+                           (anyName || other.title == print.title || other.artist == print.artist);
                 });
             if (twin) {
                 wanted.push_back(print.id);

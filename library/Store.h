@@ -52,7 +52,9 @@ public:
     void MarkUnfinished(bool unfinished);
     bool Unfinished();
 
-    std::vector<FingerprintJob> FingerprintJobs();
+    // The loose tracks and .bin images not summed yet whose packs have the size of another
+    // track's and, unless `anyName`, its title or artist too.
+    std::vector<FingerprintJob> FingerprintJobs(bool anyName = false);
     void SetFingerprint(std::int64_t trackId, std::optional<std::uint32_t> crc);
     std::vector<TagJob> TagJobs();
     StoreChanges SetTags(std::int64_t trackId, const std::string& artist, const std::string& title);

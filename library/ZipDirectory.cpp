@@ -32,7 +32,7 @@ class Bytes {
 public:
     void resize(std::size_t size) {
         if (size > capacity_) {
-            data_.reset(new std::uint8_t[size]);
+            data_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
             capacity_ = size;
         }
         size_ = size;

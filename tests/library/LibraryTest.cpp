@@ -187,16 +187,22 @@ TEST_F(Library, VersionsFollowTheVendorOrderAndCopiesAreDuplicates) {
     EXPECT_EQ(vendorsOf(), (std::vector<std::string>{"SC", "PHM"}));
     EXPECT_EQ(library->Stats().vendorOrder, (std::vector<std::string>{"SC", "PHM"}));
 
+    // A copy that shares no name with the others is found too, once duplicates are asked for.
+    f.Write("vendors/copies/track99.cdg", letItBe);
+    f.Write("vendors/copies/track99.mp3", f.mp3);
+    library->StartScan();
+    library->WaitForScan();
     const auto groups = library->Duplicates();
     ASSERT_EQ(groups.size(), 1u);
     std::set<std::string> copies;
     for (const library::SearchHit& hit : groups[0].tracks) {
         copies.insert(f.Relative(hit.Location()));
     }
-    EXPECT_EQ(copies,
-              (std::set<std::string>{"vendors/SC/SC1001-01 - The Beatles - Let It Be.zip:a.cdg",
-                                     "vendors/copies/Let It Be.cdg"}));
+    EXPECT_EQ(copies, (std::set<std::string>{
+                          "vendors/SC/SC1001-01 - The Beatles - Let It Be.zip:a.cdg",
+                          "vendors/copies/Let It Be.cdg", "vendors/copies/track99.cdg"}));
     EXPECT_EQ(groups[0].bytes, letItBe.size());
+    EXPECT_EQ(library->Stats().duplicateTracks, 2);
 }
 
 }  // namespace
