@@ -17,6 +17,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   # PNG files written by gstool
   libpng-dev
+  # the song library (SQLite with FTS5); the benchmark's peer lists zips with Python
+  libsqlite3-dev python3
   # lyrics tracks: fonts drawn by FreeType, installed fonts found by name, the default font
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # fixtures and independent reference checks

@@ -31,7 +31,7 @@ ctest --test-dir "$build" --output-on-failure --timeout 600 --parallel "$(nproc)
 targets=(fuzz_decoder fuzz_wav_reader fuzz_sound_decoder fuzz_track_loader fuzz_show_file
   fuzz_sequence_file fuzz_track_data fuzz_palette_file fuzz_effect_file fuzz_hand_over
   fuzz_settings fuzz_lyrics_lrc fuzz_lyrics_ass fuzz_lyrics_ultrastar fuzz_lyrics_plaintext
-  fuzz_lyrics_project)
+  fuzz_lyrics_project fuzz_zip_directory fuzz_name_pattern)
 for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
 head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
 head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
@@ -77,13 +77,23 @@ printf 'Hel/lo world\n\nP2: Sec/ond line/\n' >"$corpus/fuzz_lyrics_plaintext/see
 printf '%s\n' '# Glowsmith lyrics' '[song]' 'sound=song.mp3' 'title=Seed' '[style]' 'size=24' \
   'align=left' 'sung=#FF8000' 'lead-in=' 'break=900' '[lyrics]' 'line 2 page' '300 450 part Hel' \
   '450 600 word lo' '- - word world' >"$corpus/fuzz_lyrics_project/seed"
+# A zip of a .cdg and its audio, one in zip64 form, and one whose name is in an 8-bit code page.
+cp "$corpus/fuzz_track_loader/song.zip" "$corpus/fuzz_zip_directory/song.zip"
+(cd "$corpus" && head -c 480 "$build/demo/demo.cdg" >fuzz_zip_directory/a.cdg &&
+  zip -q -j -fz fuzz_zip_directory/zip64.zip fuzz_zip_directory/a.cdg && rm fuzz_zip_directory/a.cdg)
+(cd "$corpus" && printf 'x' >$'B\x82.cdg' && zip -q fuzz_zip_directory/cp437.zip $'B\x82.cdg' &&
+  rm $'B\x82.cdg')
+printf '{disc}-{track} - {artist} - {title}|{artist} - {title}\nSC8123-05 - Abba - Waterloo' \
+  >"$corpus/fuzz_name_pattern/vendor"
+printf '{ignore}_{title} [{artist}]\n01_Waterloo [Abba] [live]' >"$corpus/fuzz_name_pattern/brackets"
 
 # Inputs each target runs in CI.
 declare -A fuzz_runs=([fuzz_decoder]=20000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000
   [fuzz_track_loader]=20000 [fuzz_show_file]=50000 [fuzz_sequence_file]=100000 [fuzz_track_data]=50000
   [fuzz_palette_file]=200000 [fuzz_effect_file]=50000 [fuzz_hand_over]=300000
   [fuzz_settings]=30000 [fuzz_lyrics_lrc]=100000 [fuzz_lyrics_ass]=100000
-  [fuzz_lyrics_ultrastar]=100000 [fuzz_lyrics_plaintext]=100000 [fuzz_lyrics_project]=100000)
+  [fuzz_lyrics_ultrastar]=100000 [fuzz_lyrics_plaintext]=100000 [fuzz_lyrics_project]=100000
+  [fuzz_zip_directory]=300000 [fuzz_name_pattern]=100000)
 for target in "${targets[@]}"; do
   if [[ -n $fuzz_seconds ]]; then
     limit=(-max_total_time="$fuzz_seconds")

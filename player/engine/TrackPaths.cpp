@@ -71,22 +71,58 @@ std::string FindCompanion(const std::string& base, std::span<const std::string_v
     const std::filesystem::path stem(base);
     const std::filesystem::path folder =
         stem.has_parent_path() ? stem.parent_path() : std::filesystem::path(".");
+    const std::string stemName = stem.filename().string();
     // One look at the folder serves every extension.
-    std::vector<std::filesystem::path> names;
+    FolderNames names;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        names.push_back(entry->path().filename());
+        names.Add(entry->path().filename().string());
     }
-    for (const std::string_view extension : extensions) {
-        const std::string exact = base + "." + std::string(extension);
-        if (cdg::IsExistingFile(exact)) {
-            return exact;
+    if (error) {
+        // A folder that may be entered but not listed still gives its exact names.
+        for (const std::string_view extension : extensions) {
+            names.Add(stemName + "." + std::string(extension));
         }
-        const std::string wanted = Lower(std::filesystem::path(exact).filename().string());
-        for (const auto& name : names) {
-            if (Lower(name.string()) == wanted && cdg::IsExistingFile(folder / name)) {
-                return stem.has_parent_path() ? (folder / name).string() : name.string();
+    }
+    const std::string chosen = ChooseCompanion(
+        stemName, names, extensions,
+        [&folder](std::string_view name) { return cdg::IsExistingFile(folder / name); });
+    if (chosen.empty() || !stem.has_parent_path()) {
+        return chosen;
+    }
+    return (folder / chosen).string();
+}
+
+void FolderNames::Add(std::string name) {
+    byLowerCase_[Lower(name)].push_back(names_.size());
+    names_.push_back(std::move(name));
+}
+
+std::vector<std::string_view> FolderNames::Matches(std::string_view name) const {
+    std::vector<std::string_view> matches;
+    const auto found = byLowerCase_.find(Lower(std::string(name)));
+    if (found == byLowerCase_.end()) {
+        return matches;
+    }
+    for (const std::size_t index : found->second) {
+        if (names_[index] == name) {
+            matches.insert(matches.begin(), names_[index]);
+        } else {
+            matches.push_back(names_[index]);
+        }
+    }
+    return matches;
+}
+
+std::string ChooseCompanion(std::string_view stemName, const FolderNames& names,
+                            std::span<const std::string_view> extensions,
+                            const std::function<bool(std::string_view)>& usable) {
+    for (const std::string_view extension : extensions) {
+        const std::string wanted = std::string(stemName) + "." + std::string(extension);
+        for (const std::string_view name : names.Matches(wanted)) {
+            if (usable(name)) {
+                return std::string(name);
             }
         }
     }

@@ -2,9 +2,12 @@
 // Which files are tracks, and where a track's companion file lies.
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -37,5 +40,25 @@ std::string NormaliseTrackPath(std::string_view path);
 // other systems expect ("Song.CDG" beside "song.mp3"); an exact match wins. Empty when
 // there is none.
 std::string FindCompanion(const std::string& base, std::span<const std::string_view> extensions);
+
+// The names of one folder's entries, looked up as they are or without regard to case.
+class FolderNames {
+public:
+    void Add(std::string name);
+    // `name` itself when it is there, then the names that differ from it only in case, in
+    // the order they were added.
+    std::vector<std::string_view> Matches(std::string_view name) const;
+
+private:
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, std::vector<std::size_t>> byLowerCase_;
+};
+
+// The companion of `stemName` (a file name without its extension) among a folder's names,
+// by FindCompanion's rule; `usable` says whether a name may be taken (a regular file).
+// Empty when there is none.
+std::string ChooseCompanion(std::string_view stemName, const FolderNames& names,
+                            std::span<const std::string_view> extensions,
+                            const std::function<bool(std::string_view)>& usable);
 
 }  // namespace engine

@@ -25,6 +25,7 @@ tools=(
   desktop-file-validate appstreamcli update-mime-database update-desktop-database
   xdg-mime mimetype                  # install test
   strace /usr/bin/time ps            # benchmarks
+  python3                            # bench-library.sh: the zipfile listing it is compared with
   debootstrap git                    # fresh-check.sh
 )
 # What the benchmark scripts check for themselves.

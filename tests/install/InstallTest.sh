@@ -19,7 +19,8 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in bin/gsplayer bin/gsauthor bin/gstool \
-  lib/glowsmith/gstool-media.so lib/glowsmith/libTimeEditGS.so lib/glowsmith/libgs_components.so \
+  lib/glowsmith/gstool-media.so lib/glowsmith/gstool-library.so lib/glowsmith/libTimeEditGS.so \
+  lib/glowsmith/libgs_components.so \
   share/applications/org.glowsmith.Player.desktop share/applications/org.glowsmith.Author.desktop \
   share/metainfo/org.glowsmith.Player.metainfo.xml share/metainfo/org.glowsmith.Author.metainfo.xml \
   share/mime/packages/glowsmith.xml \
@@ -43,6 +44,9 @@ export APPDATA=$home QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 [[ $("$prefix/bin/gsauthor" --version) == "gsauthor "* ]] || fail "gsauthor --version"
 # gstool's media module comes from lib/glowsmith.
 "$prefix/bin/gstool" info "$demo" | grep -q '^packs:' || fail "gstool info from the prefix"
+# And its library module, with the library in the settings folder.
+"$prefix/bin/gstool" library stats | grep -q "^library: $home/Glowsmith/library.db" ||
+  fail "gstool library from the prefix"
 # The effects are found in share/glowsmith/FX when there are any.
 if compgen -G "$prefix/share/glowsmith/FX/*.gsf" >/dev/null; then
   first=$(basename "$(ls "$prefix"/share/glowsmith/FX/*.gsf | head -1)" .gsf)

@@ -30,6 +30,7 @@ int RunRename(const VerbArguments& args);
 int RunShow(const VerbArguments& args);
 int RunExport(const VerbArguments& args);
 int RunLyrics(const VerbArguments& args);
+int RunLibrary(const VerbArguments& args);
 
 extern const char* const RenderUsage;
 extern const char* const BinUsage;
@@ -44,5 +45,6 @@ extern const char* const RenameUsage;
 extern const char* const ShowUsage;
 extern const char* const ExportUsage;
 extern const char* const LyricsUsage;
+extern const char* const LibraryUsage;
 
 }  // namespace gstool

@@ -3,7 +3,12 @@
 
 #include "tools/gstool/MediaModule.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include "cdg/Refused.h"
+#include "library/tags/FfmpegTagReader.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/engine/TrackLoader.h"
 
@@ -33,13 +38,24 @@ std::vector<cdg::Pack> LoadTrackPacks(const std::string& track) {
     return packs;
 }
 
-const MediaModule Module{RunInfoCommand,   RunPlayCommand,   RunAudioCommand, RunShowCommand,
-                         RunExportCommand, RunLyricsCommand, LoadTrackPacks};
+library::TagReader* TagReader() {
+    // The scan reads tags of many files; FFmpeg's notes about odd ones are not for the user.
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_QUIET);
+        return true;
+    }();
+    (void)quiet;
+    static library::FfmpegTagReader reader;
+    return &reader;
+}
+
+const MediaModule Module{RunInfoCommand,   RunPlayCommand, RunAudioCommand, RunShowCommand,
+                         RunExportCommand, RunLyricsCommand, LoadTrackPacks, TagReader};
 
 }  // namespace
 
 }  // namespace gstool
 
-extern "C" __attribute__((visibility("default"))) const gstool::MediaModule* GstoolMediaModule() {
+extern "C" __attribute__((visibility("default"))) const void* GstoolMediaModule() {
     return &gstool::Module;
 }

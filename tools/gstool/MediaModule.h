@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cdg/Pack.h"
+#include "library/TagReader.h"
 #include "tools/gstool/Commands.h"
 
 namespace gstool {
@@ -22,6 +23,8 @@ struct MediaModule {
     // The graphics of a track as the player's loader finds them; throws cdg::Refused with the
     // loader's message, or when the track has no graphics of its own.
     std::vector<cdg::Pack> (*loadTrackPacks)(const std::string& track);
+    // Tags of audio files through FFmpeg, for `library scan`; one reader for the whole run.
+    library::TagReader* (*tagReader)();
 };
 
 // The module beside the gstool program, loaded on first use; throws cdg::Refused when it
@@ -31,4 +34,4 @@ const MediaModule& Media();
 }  // namespace gstool
 
 // The module's one entry point, found by name.
-extern "C" const gstool::MediaModule* GstoolMediaModule();
+extern "C" const void* GstoolMediaModule();

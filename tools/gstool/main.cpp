@@ -37,6 +37,8 @@ const Verb Verbs[] = {
      RunExport},
     {"lyrics", "a karaoke track from timed lyrics (LRC, ASS, UltraStar), or lyrics converted",
      LyricsUsage, RunLyrics},
+    {"library", "the song library: folders, scanning, search, versions, duplicates, bad files",
+     LibraryUsage, RunLibrary},
 };
 
 }  // namespace gstool
