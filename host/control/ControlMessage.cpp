@@ -268,8 +268,9 @@ std::optional<ControlReply> DecodeReply(std::string_view line) {
     const QJsonObject object = document.object();
     ControlReply reply;
     reply.ok = object.value("ok").toBool();
-    reply.error = object.value("error").toString().toStdString();
-    if (object.value("status").isObject()) {
+    if (!reply.ok) {
+        reply.error = object.value("error").toString().toStdString();
+    } else if (object.value("status").isObject()) {
         reply.status = Compact(object.value("status").toObject());
     }
     return reply;

@@ -65,7 +65,10 @@ public:
     // The song playing: its key or speed changed while it plays, its position saved.
     void SetPlayingKey(int key);
     void SetPlayingSpeed(int speed);
+    // Called every SavePositionEveryMs while a song plays, so that a restart resumes the song
+    // within a few seconds of where it was.
     void SavePosition(std::int64_t positionMs);
+    static constexpr int SavePositionEveryMs = 2000;
     // The song playing ended.
     void FinishSong();
     // Another night: singers and their queues go; the history, remembered keys, the home

@@ -185,6 +185,22 @@ ShowState ShowStore::Load() {
         now.positionMs = std::max<std::int64_t>(0, playing.Integer(14));
         state.playing = std::move(now);
     }
+    // New ids go past every id in the file, even one whose count was damaged: a new row
+    // must never take the place of an old one.
+    std::int64_t highest = db_.QueryInteger("SELECT max(id) FROM history").value_or(0);
+    for (const Singer& singer : state.singers) {
+        highest = std::max(highest, singer.id);
+        for (const QueuedSong& entry : singer.queue) {
+            highest = std::max(highest, entry.id);
+        }
+    }
+    for (const QueuedSong& entry : state.homeQueue) {
+        highest = std::max(highest, entry.id);
+    }
+    if (state.playing) {
+        highest = std::max({highest, state.playing->entry.id, state.playing->historyId});
+    }
+    state.lastId = std::max(state.lastId, highest);
     return state;
 }
 

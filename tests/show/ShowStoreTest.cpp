@@ -99,6 +99,24 @@ TEST(ShowStoreTest, FilesThatAreNotShowsOrAreNewerAreRefusedUntouched) {
     }
 }
 
+TEST(ShowStoreTest, AFileWithADamagedIdCountLosesNoRow) {
+    ShowOnFile f;
+    const auto ann = f.Show().AddSinger("Ann");
+    f.Show().QueueSong(ann, showtest::TestSong(1));
+    f.Show().StartNext();
+    {
+        library::Connection db(f.Path(), false);
+        db.Execute("UPDATE state SET value = 0 WHERE name = 'last_id'");
+    }
+    f.Reopen();
+    const auto bob = f.Show().AddSinger("Bob");
+    f.Show().QueueSong(bob, showtest::TestSong(2));
+    f.Show().StartNext();
+    EXPECT_EQ(f.Loaded().singers.size(), 2u);
+    ASSERT_EQ(f.Show().History().size(), 2u);
+    EXPECT_EQ(f.Show().History()[0].singer, "Ann");
+}
+
 TEST(ShowStoreTest, TheShowLivesBesideTheLibrary) {
     EXPECT_EQ(show::ShowPathBeside("/home/kj/.config/Glowsmith/library.db"),
               "/home/kj/.config/Glowsmith/show.db");
