@@ -115,22 +115,25 @@ const Singer* Show::FindSinger(std::string_view name) const {
     return nullptr;
 }
 
+std::int64_t Show::NewSinger(ShowState& next, const std::string& checkedName) const {
+    if (next.singers.size() >= MaxSingers) {
+        throw ShowError("A night takes at most " + std::to_string(MaxSingers) + " singers");
+    }
+    Singer singer;
+    singer.id = ++next.lastId;
+    singer.name = checkedName;
+    singer.place = PlaceAtEnd(next);
+    singer.waitSeq = NextWait(next);
+    singer.joinedMs = singer.waitingSinceMs = clock_();
+    next.singers.push_back(std::move(singer));
+    return next.lastId;
+}
+
 std::int64_t Show::AddSinger(std::string_view name) {
     const std::string checked = CheckedSingerName(name);
     CheckNameFree(SingerKey(checked), 0);
-    if (state_.singers.size() >= MaxSingers) {
-        throw ShowError("A night takes at most " + std::to_string(MaxSingers) + " singers");
-    }
     std::int64_t id = 0;
-    Apply([&](ShowState& next, ShowChangeExtras&) {
-        Singer singer;
-        singer.id = id = ++next.lastId;
-        singer.name = checked;
-        singer.place = PlaceAtEnd(next);
-        singer.waitSeq = NextWait(next);
-        singer.joinedMs = singer.waitingSinceMs = clock_();
-        next.singers.push_back(std::move(singer));
-    });
+    Apply([&](ShowState& next, ShowChangeExtras&) { id = NewSinger(next, checked); });
     return id;
 }
 
@@ -175,35 +178,50 @@ std::optional<int> Show::RememberedKey(std::string_view singerName, const SongRe
     return store_.FindKey(SingerKey(singerName), song.MemoryKey());
 }
 
-std::int64_t Show::QueueSong(std::int64_t singerId, const SongRef& song, std::optional<int> key,
-                             int speed) {
+std::int64_t Show::Enqueue(ShowState& next, ShowChangeExtras& extras, std::int64_t singerId,
+                           const SongRef& song, std::optional<int> key, int speed) {
     CheckSong(song);
     if (key) {
         CheckKey(*key);
     }
     CheckSpeed(speed);
-    std::string singerName;
-    if (singerId != 0) {
-        singerName = SingerIn(state_, singerId).name;
+    Singer* singer = singerId != 0 ? &SingerIn(next, singerId) : nullptr;
+    const std::string singerName = singer != nullptr ? singer->name : std::string();
+    std::vector<QueuedSong>& queue = singer != nullptr ? singer->queue : next.homeQueue;
+    if (queue.size() >= MaxQueuedSongs) {
+        throw ShowError("A queue takes at most " + std::to_string(MaxQueuedSongs) + " songs");
     }
     const int chosen = key ? *key : RememberedKey(singerName, song).value_or(0);
+    const bool wasActive = singer != nullptr && singer->Active();
+    const std::int64_t now = clock_();
+    queue.push_back(QueuedSong{++next.lastId, song, chosen, speed, now});
+    const std::int64_t id = next.lastId;
+    if (singer != nullptr && !wasActive && singer->Active()) {
+        CatchUp(next, singerId);
+    }
+    if (key) {
+        extras.keys.push_back({SingerKey(singerName), song.MemoryKey(), *key, now});
+    }
+    return id;
+}
+
+std::int64_t Show::QueueSong(std::int64_t singerId, const SongRef& song, std::optional<int> key,
+                             int speed) {
     std::int64_t id = 0;
     Apply([&](ShowState& next, ShowChangeExtras& extras) {
-        Singer* singer = singerId != 0 ? &SingerIn(next, singerId) : nullptr;
-        std::vector<QueuedSong>& queue = singer != nullptr ? singer->queue : next.homeQueue;
-        if (queue.size() >= MaxQueuedSongs) {
-            throw ShowError("A queue takes at most " + std::to_string(MaxQueuedSongs) + " songs");
-        }
-        const bool wasActive = singer != nullptr && singer->Active();
-        const std::int64_t now = clock_();
-        queue.push_back(QueuedSong{++next.lastId, song, chosen, speed, now});
-        id = next.lastId;
-        if (singer != nullptr && !wasActive && singer->Active()) {
-            CatchUp(next, singerId);
-        }
-        if (key) {
-            extras.keys.push_back({SingerKey(singerName), song.MemoryKey(), *key, now});
-        }
+        id = Enqueue(next, extras, singerId, song, key, speed);
+    });
+    return id;
+}
+
+std::int64_t Show::QueueSongFor(std::string_view singerName, const SongRef& song,
+                                std::optional<int> key, int speed) {
+    const std::string checked = CheckedSingerName(singerName);
+    const Singer* known = FindSinger(checked);
+    std::int64_t id = 0;
+    Apply([&](ShowState& next, ShowChangeExtras& extras) {
+        const std::int64_t singerId = known != nullptr ? known->id : NewSinger(next, checked);
+        id = Enqueue(next, extras, singerId, song, key, speed);
     });
     return id;
 }

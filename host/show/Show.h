@@ -45,6 +45,10 @@ public:
     // song is proposed (0 when none); a key given is remembered.
     std::int64_t QueueSong(std::int64_t singerId, const SongRef& song,
                            std::optional<int> key = std::nullopt, int speed = 0);
+    // The same for a singer named, who joins the rotation first when new tonight: both in one
+    // change, as a request from outside arrives.
+    std::int64_t QueueSongFor(std::string_view singerName, const SongRef& song,
+                              std::optional<int> key = std::nullopt, int speed = 0);
     void SetSongKey(std::int64_t entryId, int key);
     void SetSongSpeed(std::int64_t entryId, int speed);
     void RemoveSong(std::int64_t entryId);
@@ -89,6 +93,11 @@ private:
     std::pair<std::vector<QueuedSong>*, std::size_t> EntryIn(ShowState& state,
                                                              std::int64_t entryId) const;
     void CheckNameFree(std::string_view key, std::int64_t except) const;
+    // A singer at the end of the list; the id.
+    std::int64_t NewSinger(ShowState& state, const std::string& checkedName) const;
+    // A song at the end of a queue (0: the home queue); the entry's id.
+    std::int64_t Enqueue(ShowState& state, ShowChangeExtras& extras, std::int64_t singerId,
+                         const SongRef& song, std::optional<int> key, int speed);
 
     ShowStore& store_;
     Clock clock_;

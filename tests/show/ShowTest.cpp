@@ -81,6 +81,25 @@ TEST(ShowTest, ASingersKeyForASongIsProposedOnLaterNights) {
     EXPECT_THROW(f.Show().QueueSong(zoeAgain, show::SongRef{}), ShowError);
 }
 
+TEST(ShowTest, ASongForANameFindsTheSingerOrBringsThemInWithIt) {
+    ShowOnFile f;
+    const auto ann = f.Show().AddSinger("Ann");
+    f.Show().QueueSongFor("ANN", TestSong(1));
+    EXPECT_EQ(f.Show().State().FindSinger(ann)->queue.size(), 1u);
+    // A refused song brings nobody in.
+    EXPECT_THROW(f.Show().QueueSongFor("Bob", TestSong(2), 12), ShowError);
+    EXPECT_THROW(f.Show().QueueSongFor("", TestSong(2)), ShowError);
+    EXPECT_EQ(f.Show().State().singers.size(), 1u);
+    const auto entry = f.Show().QueueSongFor(" Bob ", TestSong(2), -2);
+    const show::Singer* bob = f.Show().FindSinger("bob");
+    ASSERT_NE(bob, nullptr);
+    EXPECT_EQ(bob->name, "Bob");
+    ASSERT_EQ(bob->queue.size(), 1u);
+    EXPECT_EQ(bob->queue[0].id, entry);
+    EXPECT_EQ(bob->queue[0].key, -2);
+    EXPECT_EQ(f.Loaded(), f.Show().State());
+}
+
 TEST(ShowTest, AtHomeOneQueuePlaysInItsOrder) {
     ShowOnFile f;
     const auto ann = f.Show().AddSinger("Ann");
