@@ -433,6 +433,10 @@ std::vector<SearchHit> Searcher::Search(std::string_view text, const SearchOptio
     if (query.found.size() > query.limit) {
         query.found.resize(query.limit);
     }
+    return HitsWithVersions(query);
+}
+
+std::vector<SearchHit> Searcher::HitsWithVersions(Query& query) {
     std::vector<SearchHit> hits;
     hits.reserve(query.found.size());
     for (Query::Candidate& candidate : query.found) {
@@ -469,14 +473,7 @@ std::vector<SearchHit> Searcher::Tracks(const std::vector<std::int64_t>& tracks)
         Fetch(query, track, MatchKind::Exact);
     }
     SortFrom(query, 0);
-    std::vector<SearchHit> hits;
-    for (Query::Candidate& candidate : query.found) {
-        versions_.Bind(1, Quoted(SongWord(candidate.hit.songId)));
-        candidate.hit.versions = versions_.Step() ? static_cast<int>(versions_.Integer(0)) : 1;
-        versions_.Reset();
-        hits.push_back(std::move(candidate.hit));
-    }
-    return hits;
+    return HitsWithVersions(query);
 }
 
 }  // namespace library

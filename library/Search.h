@@ -79,6 +79,8 @@ private:
     // Orders the hits found from `from` on by artist, title and vendor; with one hit a song,
     // only the first of each song stays.
     void SortFrom(Query& query, std::size_t from) const;
+    // The hits found, best first, each with its song's number of versions.
+    std::vector<SearchHit> HitsWithVersions(Query& query);
 
     Connection& db_;
     Statement dataVersion_, vendors_;

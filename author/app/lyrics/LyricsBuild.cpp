@@ -72,16 +72,9 @@ void LyricsPanel::BuildTrack() {
                     QStringLiteral("Choose the song's audio with Sound... before building."));
         return;
     }
-    frmLyricsOptions options(shell_, project_.song.titleScreen, project_.style,
-                             frmLyricsOptions::Purpose::Build);
-    if (options.exec() != QDialog::Accepted) {
+    if (!AskOptions(frmLyricsOptions::Purpose::Build)) {
         return;
     }
-    Edit(QStringLiteral("Options"), [&] {
-        project_.song.titleScreen = options.Title();
-        project_.style = options.Style();
-    });
-    ShowProject();
 
     QString start;
     if (!document_.Path().isEmpty()) {

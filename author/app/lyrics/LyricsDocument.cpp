@@ -85,16 +85,20 @@ void LyricsPanel::NewLyrics() {
 
 void LyricsPanel::EditOptions() {
     TakeText();
-    frmLyricsOptions options(shell_, project_.song.titleScreen, project_.style,
-                             frmLyricsOptions::Purpose::Options);
+    AskOptions(frmLyricsOptions::Purpose::Options);
+}
+
+bool LyricsPanel::AskOptions(frmLyricsOptions::Purpose purpose) {
+    frmLyricsOptions options(shell_, project_.song.titleScreen, project_.style, purpose);
     if (options.exec() != QDialog::Accepted) {
-        return;
+        return false;
     }
     Edit(QStringLiteral("Options"), [&] {
         project_.song.titleScreen = options.Title();
         project_.style = options.Style();
     });
     ShowProject();
+    return true;
 }
 
 bool LyricsPanel::SaveLyrics() {

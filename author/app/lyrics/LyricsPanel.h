@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "author/app/TabPanel.h"
+#include "author/app/lyrics/frmLyricsOptions.h"
 #include "author/lyrics/LyricsProject.h"
 #include "author/lyrics/TapTiming.h"
 #include "author/lyrics/Waveform.h"
@@ -88,6 +89,8 @@ public:
     void StartTiming();
     void StopTiming();
     void EditOptions();
+    // The options window; its answer is one edit. False when the user cancels.
+    bool AskOptions(frmLyricsOptions::Purpose purpose);
     void BuildTrack();
     void NewLyrics();
     // Save asks for the file; SaveDocument saves into the lyrics' own file when it has one.
