@@ -137,7 +137,8 @@ private:
 
     WorkQueue<WriteJob> writes_;
     std::atomic<bool> failed_{false};
-    bool touched_ = false;  // the writer changed tracks (its own thread only)
+    bool touched_ = false;      // the writer changed tracks (its own thread only)
+    bool indexFilled_ = false;  // the writer filled the word index a scan had left (its own)
     std::exception_ptr failure_;
 
     std::atomic<std::int64_t> files_{0};
@@ -438,7 +439,8 @@ ScanSummary ScanRun::Finish(const std::vector<ScanTarget>& targets) {
     return OnWriter<ScanSummary>([this, &targets](Store& store) {
         ScanSummary summary;
         Connection& db = store.Database();
-        if (touched_) {
+        // Even a scan that found nothing new owes the index one cut short left unfilled.
+        if (store.FinishIndex() || indexFilled_ || touched_) {
             store.RebuildVocabulary();
         }
         if (!Stopped() && settings_.tags != nullptr) {
@@ -502,10 +504,20 @@ ScanSummary ScanRun::Run(const std::vector<ScanTarget>& targets) {
     ScanSummary summary;
     {
         std::jthread writer([this] { WriterLoop(); });
+        OnWriter<bool>([](Store& store) {
+            store.DeferIndexIfEmpty();
+            return true;
+        });
         Walk();
         // Tags first: the names they give decide which loose files are summed.
         const bool unfinished =
             !Stopped() && OnWriter<bool>([](Store& store) { return store.Unfinished(); });
+        // A word index left for the end of a first scan is filled while the workers read
+        // tags; the tracks the tags rename are indexed again as they come.
+        Write([this](Store& store) {
+            indexFilled_ = store.FinishIndex();
+            return StoreChanges{};
+        });
         if (unfinished && !Stopped()) {
             Tags();
         }

@@ -132,7 +132,10 @@ Store::Store(Connection& connection)
           "vendor = ?, song_id = ? WHERE id = ?")),
       deleteTrack_(db_.Prepare("DELETE FROM tracks WHERE id = ?")),
       unindex_(db_.Prepare("DELETE FROM search WHERE rowid = ?")),
-      index_(db_.Prepare("INSERT INTO search(rowid, words) VALUES(?, ?)")) {}
+      index_(db_.Prepare("INSERT INTO search(rowid, words) VALUES(?, ?)")),
+      indexDeferred_(
+          db_.QueryInteger("SELECT count(*) FROM settings WHERE key = 'unindexed'").value_or(0) >
+          0) {}
 
 std::int64_t Store::FolderId(std::int64_t rootId, const std::string& path,
                              const std::optional<std::string>& problem) {
@@ -322,7 +325,7 @@ void Store::Derive(StoredTrack& track) {
         track.id = db_.LastInsertId();
     }
     if (newRow || words != track.words) {
-        if (!newRow) {
+        if (!newRow && !indexDeferred_) {
             unindex_.Bind(1, track.id).Run();
         }
         Index(track.id, words);
@@ -334,12 +337,17 @@ void Store::Derive(StoredTrack& track) {
 }
 
 void Store::Index(std::int64_t trackId, const std::string& words) {
+    if (indexDeferred_) {
+        return;
+    }
     index_.Bind(1, trackId).BindStatic(2, words).Run();
 }
 
 void Store::RemoveTrack(std::int64_t trackId) {
     deleteTrack_.Bind(1, trackId).Run();
-    unindex_.Bind(1, trackId).Run();
+    if (!indexDeferred_) {
+        unindex_.Bind(1, trackId).Run();
+    }
 }
 
 void Store::RemoveFile(std::int64_t fileId, StoreChanges& changes) {
@@ -530,6 +538,33 @@ void Store::RebuildVocabulary() {
         "char(10)), '') FROM temp.store_vocabulary WHERE length(term) >= 4 "
         "AND substr(term, 1, 1) <> '_' "
         "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+}
+
+void Store::DeferIndexIfEmpty() {
+    if (indexDeferred_ ||
+        db_.QueryInteger("SELECT EXISTS(SELECT 1 FROM tracks) OR EXISTS(SELECT 1 FROM search)")
+                .value_or(1) != 0) {
+        return;
+    }
+    db_.Execute("INSERT OR REPLACE INTO settings(key, value) VALUES('unindexed', '1')");
+    indexDeferred_ = true;
+}
+
+bool Store::FinishIndex() {
+    if (!indexDeferred_) {
+        return false;
+    }
+    // In the order of the ids, so that the index's lists are only ever appended to.
+    db_.Execute("DELETE FROM search");
+    Statement rows = db_.Prepare("SELECT id, artist_key, title_key, disc FROM tracks ORDER BY id");
+    while (rows.Step()) {
+        const std::string words =
+            Words(rows.Text(1), rows.Text(2), JoinWithArticleLast(FoldWords(rows.TextView(3))));
+        index_.Bind(1, rows.Integer(0)).BindStatic(2, words).Run();
+    }
+    db_.Execute("DELETE FROM settings WHERE key = 'unindexed'");
+    indexDeferred_ = false;
+    return true;
 }
 
 }  // namespace library

@@ -61,6 +61,14 @@ public:
     // Keeps the list of the index's words of four letters or more, for typos (the index's
     // own list is slow to read): after changes to tracks.
     void RebuildVocabulary();
+
+    // A first scan of an empty library leaves the word index to be filled in one pass once
+    // every folder is read: kept row by row it held the one writer back, and the readers with
+    // it. Until then searches find none of the new tracks. A mark in the file says the index
+    // is owed, so that a scan cut short leaves the job to the next (edits in between skip it).
+    void DeferIndexIfEmpty();
+    // Fills the word index from the tracks when it was left for later; true when it did.
+    bool FinishIndex();
     // Reads the names of a root's tracks again with `pattern`.
     StoreChanges RenameRoot(std::int64_t rootId, const NamePattern& pattern);
 
@@ -84,6 +92,7 @@ private:
     Statement findFile_, insertFile_, updateFile_, deleteFile_, fileIdByName_;
     Statement tracksOfFile_, insertTrack_, updateTrack_, deleteTrack_;
     Statement unindex_, index_;
+    bool indexDeferred_ = false;
 };
 
 }  // namespace library

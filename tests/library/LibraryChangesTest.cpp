@@ -54,6 +54,20 @@ protected:
         return tracks;
     }
 
+    // What the word index holds of every track, by the track's location.
+    std::map<std::string, std::string> Indexed() {
+        library::Connection db(f.db, false);
+        library::Statement rows = db.Prepare(
+            "SELECT d.path || '/' || f.name || ':' || t.member, s.words FROM tracks t "
+            "JOIN files f ON f.id = t.file_id JOIN folders d ON d.id = f.folder_id "
+            "JOIN search s ON s.rowid = t.id");
+        std::map<std::string, std::string> words;
+        while (rows.Step()) {
+            words[f.Relative(rows.Text(0))] = rows.Text(1);
+        }
+        return words;
+    }
+
     std::vector<std::string> Bad(library::Library& library) {
         std::vector<std::string> bad;
         for (const library::BadFile& file : library.BadFiles()) {
@@ -164,7 +178,9 @@ TEST_F(LibraryChanges, AKillDuringAScanLeavesALibraryTheNextScanFinishes) {
     const auto library = f.Open();
     Rescan(*library);
     const auto finished = Tracks();
+    const auto finishedWords = Indexed();
     const std::vector<std::string> finishedBad = Bad(*library);
+    EXPECT_FALSE(library->Search("bohemian").empty());
 
     // The same as a scan of the same folders from nothing.
     fs::rename(f.db, f.db + ".killed");
@@ -177,6 +193,10 @@ TEST_F(LibraryChanges, AKillDuringAScanLeavesALibraryTheNextScanFinishes) {
     }
     EXPECT_EQ(finished.size(), Tracks().size());
     EXPECT_EQ(finishedBad, Bad(*fresh));
+    // The word index the first scan owed is filled in: every track is found as after a scan
+    // that ran to its end.
+    EXPECT_EQ(finishedWords.size(), finished.size());
+    EXPECT_EQ(finishedWords, Indexed());
 }
 
 TEST_F(LibraryChanges, FilesAddedWhileWatchedAppearWithinTwoSeconds) {
