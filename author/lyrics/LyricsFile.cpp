@@ -52,23 +52,27 @@ ReadResult ReadLyrics(LyricsFormat format, std::string_view text) {
     return ReadPlainText(text);
 }
 
+std::string ReadLyricsText(const std::filesystem::path& path, std::string_view what) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) > MaxLyricsFileBytes) {
+        throw cdg::Refused("Too large for " + std::string(what) + " (more than 4 MB):\n" +
+                           path.string());
+    }
+    try {
+        return common::clsFileIO::FileRead(QString::fromStdString(path.string()), false)
+            .toStdString();
+    } catch (const common::FileIOError& failure) {
+        throw cdg::Refused(std::string(failure.what()) + ":\n" + path.string());
+    }
+}
+
 ReadResult ReadLyricsFile(const std::filesystem::path& path) {
     cdg::CheckInputFile(path);
     const std::string kind = cdg::GetExtension(path.string());
     if (kind != "lrc" && kind != "ass" && kind != "ssa" && kind != "txt") {
         throw cdg::Refused("Not a lyrics file (.lrc, .ass, .ssa or .txt):\n" + path.string());
     }
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) > MaxLyricsFileBytes) {
-        throw cdg::Refused("Too large for a lyrics file (more than 4 MB):\n" + path.string());
-    }
-    std::string text;
-    try {
-        text =
-            common::clsFileIO::FileRead(QString::fromStdString(path.string()), false).toStdString();
-    } catch (const common::FileIOError& failure) {
-        throw cdg::Refused(std::string(failure.what()) + ":\n" + path.string());
-    }
+    const std::string text = ReadLyricsText(path, "a lyrics file");
     return ReadLyrics(*FormatOf(path, text), text);
 }
 

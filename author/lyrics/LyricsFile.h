@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "author/lyrics/Readers.h"
@@ -25,6 +26,10 @@ ReadResult ReadLyrics(LyricsFormat format, std::string_view text);
 // Reads a lyrics file (UTF-8 with or without a mark, UTF-16 with a mark, else one byte a
 // character). Throws cdg::FileError when it is not a readable regular file, cdg::Refused
 // when it is too large or of an extension no reader takes.
+// The text of a lyrics or project file of at most MaxLyricsFileBytes, in its encoding;
+// refused, naming the file as `what` ("a lyrics file"), when larger or unreadable.
+std::string ReadLyricsText(const std::filesystem::path& path, std::string_view what);
+
 ReadResult ReadLyricsFile(const std::filesystem::path& path);
 
 // Writes the song as LRC or ASS by the path's extension (UTF-8). Throws cdg::Refused for

@@ -1,6 +1,5 @@
 #include "author/lyrics/LyricsProject.h"
 
-#include <QString>
 #include <cstdio>
 #include <optional>
 
@@ -10,7 +9,6 @@
 #include "cdg/Refused.h"
 #include "cdg/ReplacingFile.h"
 #include "cdg/TrackGeometry.h"
-#include "common/FileIO.h"
 
 namespace lyrics {
 
@@ -326,17 +324,7 @@ void WriteProjectFile(const LyricsProject& project, const std::filesystem::path&
 
 ProjectRead ReadProjectFile(const std::filesystem::path& path) {
     cdg::CheckInputFile(path);
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) > MaxLyricsFileBytes) {
-        throw cdg::Refused("Too large for a lyrics project (more than 4 MB):\n" + path.string());
-    }
-    std::string text;
-    try {
-        text =
-            common::clsFileIO::FileRead(QString::fromStdString(path.string()), false).toStdString();
-    } catch (const common::FileIOError& failure) {
-        throw cdg::Refused(std::string(failure.what()) + ":\n" + path.string());
-    }
+    const std::string text = ReadLyricsText(path, "a lyrics project");
     ProjectReader reader;
     ProjectRead read = reader.Read(text);
     if (!reader.SawSection()) {
