@@ -397,7 +397,7 @@ TEST_F(FileSafety, FailuresLeaveEveryFileAsItWas) {
         const ProcessResult result =
             c.fileLimit == 0 ? testing_support::Gstool(c.args)
                              : testing_support::RunWithFileLimit(GSTOOL_PATH, c.args, c.fileLimit);
-        EXPECT_LT(clock.elapsed(), 3000) << c.name;
+        EXPECT_LT(clock.elapsed(), 3000 * testing_support::SlowerUnderSanitizers) << c.name;
         EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << "\n" << result.err;
         EXPECT_EQ(FolderNames(dir.Path()), names) << c.name;
