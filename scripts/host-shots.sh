@@ -9,9 +9,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
 if [[ -z "${GS_SHOTS_INSIDE:-}" ]]; then
-  # Two screens side by side, as one display (Xinerama): 1600x1000 for the host, 1280x720
-  # for the room.
-  GS_SHOTS_INSIDE=1 exec xvfb-run -a -s "-screen 0 1600x1000x24 -screen 1 1280x720x24 +xinerama -noreset" \
+  # Two screens: 1600x1000 for the host, 1280x720 for the room.
+  GS_SHOTS_INSIDE=1 exec xvfb-run -a -s "-screen 0 1600x1000x24 -screen 1 1280x720x24 -noreset" \
     bash "${BASH_SOURCE[0]}" "$@"
 fi
 
@@ -50,16 +49,17 @@ host() {
   "$build/bin/gshost" --add "Dev" "$songs/ZM2201 - Bon Jovi - Livin' on a Prayer.zip" --key 3
 }
 
+display=${DISPLAY%.*}
 # Between songs: the singer screen says who is next.
 host 1
 sleep 2
-import -window root -crop 1280x720+1600+0 "$out/host-singer-upnext.png"
+import -display "$display.1" -window root "$out/host-singer-upnext.png"
 "$build/bin/gshost" --next
 sleep 6
-import -window root -crop 1280x720+1600+0 "$out/host-singer-song.png"
+import -display "$display.1" -window root "$out/host-singer-song.png"
 xdotool search --name "^Glowsmith Host$" windowactivate --sync type --delay 80 "waterl" 2>/dev/null
 sleep 1
-import -window root -crop 1600x1000+0+0 "$out/host@1x.png"
+import -display "$display.0" -window root "$out/host@1x.png"
 kill "$pid"; wait "$pid" 2>/dev/null
 
 host 2
@@ -67,6 +67,6 @@ host 2
 sleep 4
 xdotool search --name "^Glowsmith Host$" windowactivate --sync type --delay 80 "abba" 2>/dev/null
 sleep 1
-import -window root -crop 1600x1000+0+0 "$out/host@2x.png"
+import -display "$display.0" -window root "$out/host@2x.png"
 kill "$pid"; wait "$pid" 2>/dev/null
 ls "$out"/host*.png

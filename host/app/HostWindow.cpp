@@ -113,7 +113,10 @@ HostWindow::HostWindow(library::Library& library, show::Show& show, audio::Audio
     Search({});
 }
 
-HostWindow::~HostWindow() = default;
+HostWindow::~HostWindow() {
+    // The song player goes with the window's children, after the singer screen.
+    disconnect(player_, nullptr, this, nullptr);
+}
 
 // ---- building -------------------------------------------------------------------------
 
