@@ -5,6 +5,7 @@
 // (every 20-50 ms is smooth; the audio component ramps each change over its callback).
 //
 //   audio::AudioEngine breakPlayer;               // a second engine: SDL opens the device twice
+//   breakPlayer.Initialise();                     // (and SelectDevice, as for the songs)
 //   hostsound::BreakMusic music(breakPlayer);
 //   music.SetFolder(folder);
 //   music.SetLevelling([&](const std::string& file) { return storedGainDb(file); });

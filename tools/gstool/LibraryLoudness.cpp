@@ -16,8 +16,7 @@
 namespace gstool {
 
 int RunLibraryLoudness(const Arguments& parsed) {
-    // The library opened as the other verbs open it (created, or brought up to date).
-    OpenLibrary(parsed).reset();
+    // Opens (or creates) the library file as the other verbs do, bringing it up to date.
     hostsound::LoudnessStore store(parsed.Value("--db").value_or(""));
     std::vector<std::string> paths(parsed.Positional().begin() + 1, parsed.Positional().end());
     const bool named = !paths.empty();
