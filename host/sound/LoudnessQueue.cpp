@@ -77,7 +77,6 @@ void LoudnessQueue::Run(std::stop_token stop, std::string libraryPath) {
         std::string path;
         {
             std::unique_lock lock(mutex_);
-            current_.clear();
             if (!changed_.wait(lock, stop, [this] { return !queue_.empty(); })) {
                 return;
             }
@@ -114,6 +113,7 @@ void LoudnessQueue::Run(std::stop_token stop, std::string libraryPath) {
         {
             std::lock_guard lock(mutex_);
             results_.push_back(std::move(done));
+            current_.clear();  // with its result: never pending and done at once
         }
         if (wake_) {
             wake_();

@@ -145,8 +145,8 @@ TEST(LoudnessQueue, MeasuresInTheBackgroundOnceAndKeepsIt) {
         }
         return all;
     };
+    std::atomic<int> wakes{0};
     {
-        std::atomic<int> wakes{0};
         LoudnessQueue queue(db, [&] { ++wakes; });
         queue.Add(dir.File("a.wav"));
         queue.Add(dir.File("b.wav"));
@@ -155,7 +155,6 @@ TEST(LoudnessQueue, MeasuresInTheBackgroundOnceAndKeepsIt) {
         const auto results = collect(queue, 3);
         ASSERT_EQ(results.size(), 3u);
         EXPECT_EQ(queue.Pending(), 0u);
-        EXPECT_EQ(wakes.load(), 3);
         EXPECT_TRUE(queue.Problem().empty()) << queue.Problem();
         for (const auto& done : results) {
             EXPECT_FALSE(done.fromStore);
@@ -163,6 +162,7 @@ TEST(LoudnessQueue, MeasuresInTheBackgroundOnceAndKeepsIt) {
         EXPECT_NEAR(*results[1].result.loudness->lufs, -30, 0.1);
         EXPECT_FALSE(results[2].result.loudness);
     }
+    EXPECT_EQ(wakes.load(), 3);  // counted once the worker has stopped
     LoudnessQueue again(db);
     again.Add(dir.File("b.wav"));
     const auto results = collect(again, 1);
