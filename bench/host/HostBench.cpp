@@ -73,6 +73,7 @@ struct Host {
     show::Show show;
     QSettings settings;
     audio::AudioEngine audio;
+    audio::AudioEngine breakAudio;
     std::unique_ptr<host::HostWindow> window;
 
     explicit Host(const std::string& libraryPath)
@@ -82,7 +83,8 @@ struct Host {
           show(store),
           settings(folder.filePath("host.ini"), QSettings::IniFormat) {
         audio.Initialise();
-        window = std::make_unique<host::HostWindow>(library, show, audio, settings);
+        window = std::make_unique<host::HostWindow>(library, show, audio, breakAudio, settings);
+        window->SetBreakOutput(breakAudio.Initialise());
         window->Start();
     }
     static library::LibraryOptions Options(const std::string& path) {

@@ -53,6 +53,24 @@ void HostWindow::BuildMenus() {
         Say(QStringLiteral("Scanning the library..."));
     });
 
+    QMenu* music = menuBar()->addMenu(QStringLiteral("&Music"));
+    music->addAction(QStringLiteral("Break Music &Folder..."), this,
+                     &HostWindow::ChooseBreakFolder);
+    breakAction_ = music->addAction(QStringLiteral("Play &Break Music Between Songs"));
+    breakAction_->setCheckable(true);
+    breakAction_->setChecked(settings_.value(QStringLiteral("breakMusic"), true).toBool());
+    connect(breakAction_, &QAction::toggled, this, [this](bool on) {
+        settings_.setValue(QStringLiteral("breakMusic"), on);
+        if (!on) {
+            StopBreakMusic();
+        } else if (!show_.State().playing) {
+            StartBreakMusic();
+        }
+    });
+    levelAction_ = music->addAction(QStringLiteral("&Level Loudness (-18 LUFS)"));
+    levelAction_->setCheckable(true);
+    connect(levelAction_, &QAction::toggled, this, &HostWindow::SetLevelling);
+
     QMenu* screen = menuBar()->addMenu(QStringLiteral("&Singer Screen"));
     connect(screen, &QMenu::aboutToShow, this, [this, screen] { BuildScreenMenu(screen); });
     BuildScreenMenu(screen);

@@ -105,6 +105,9 @@ bool HostWindow::PlayEntry(const show::NowPlaying& now, int startMs, bool paused
     if (paused) {
         player_->PlayPause();
     }
+    StopBreakMusic();
+    player_->SetGainDb(Levelling() ? GainOf(now.entry.song.path).value_or(0) : 0);
+    FindSongEnd();
     singerScreen_->ShowPicture();
     RefreshNowPlaying();
     return true;
@@ -126,6 +129,7 @@ void HostWindow::EndSong() {
 void HostWindow::OnSongEnded() {
     Change([&] { show_.FinishSong(); });
     ShowUpNext();
+    StartBreakMusic();
 }
 
 void HostWindow::OnPosition(int milliseconds, int lengthMs, bool) {
@@ -202,6 +206,7 @@ control::ControlReply HostWindow::Handle(const control::ControlRequest& request)
                 } else {
                     show_.QueueSongFor(request.singer, FileSong(path), request.key);
                 }
+                loudness_->Add(FileSong(path).path);
                 break;
             }
             case control::Verb::Next:

@@ -63,8 +63,15 @@ int CurrentRow(const QTableView* table) {
 }  // namespace
 
 HostWindow::HostWindow(library::Library& library, show::Show& show, audio::AudioPlayer& audio,
-                       QSettings& settings)
-    : library_(library), show_(show), settings_(settings), player_(new SongPlayer(audio, this)) {
+                       audio::AudioPlayer& breakAudio, QSettings& settings)
+    : library_(library),
+      show_(show),
+      settings_(settings),
+      player_(new SongPlayer(audio, this)),
+      breakMusic_(breakAudio),
+      loudness_(std::make_unique<hostsound::LoudnessQueue>(library.Path(), [this] {
+          QMetaObject::invokeMethod(this, &HostWindow::OnLoudness, Qt::QueuedConnection);
+      })) {
     setWindowTitle(QStringLiteral("Glowsmith Host"));
     setAcceptDrops(true);
     singerScreen_ = std::make_unique<SingerScreen>(player_->Display());
@@ -104,11 +111,16 @@ HostWindow::HostWindow(library::Library& library, show::Show& show, audio::Audio
     waits_.setInterval(WaitsRefreshMs);
     connect(&waits_, &QTimer::timeout, this, &HostWindow::Refresh);
     waits_.start();
+    soundTimer_.setInterval(40);
+    connect(&soundTimer_, &QTimer::timeout, this, &HostWindow::OnSoundTimer);
+    soundTimer_.start();
 
     resize(1280, 760);
     const QString screenName = settings_.value(QStringLiteral("singerScreen")).toString();
     singerScreen_->SetScreenName(screenName);
     singerScreen_->SetBackground(settings_.value(QStringLiteral("background")).toString());
+    SetLevelling(settings_.value(QStringLiteral("levelling"), true).toBool());
+    SetBreakFolder(settings_.value(QStringLiteral("breakFolder")).toString());
     Refresh();
     Search({});
 }
@@ -322,6 +334,9 @@ QWidget* HostWindow::BuildNowPlaying() {
     upNextLabel_ = new QLabel(panel);
     upNextLabel_->setTextFormat(Qt::PlainText);
     controls->addWidget(upNextLabel_, 1);
+    breakLabel_ = new QLabel(panel);
+    breakLabel_->setTextFormat(Qt::PlainText);
+    controls->addWidget(breakLabel_);
     layout->addLayout(controls);
 
     connect(nextButton_, &QPushButton::clicked, this, &HostWindow::NextSinger);
@@ -378,6 +393,7 @@ void HostWindow::QueueSong(const show::SongRef& song) {
         return;
     }
     if (Change([&] { show_.QueueSong(singer, song); })) {
+        loudness_->Add(song.path);
         Say(QStringLiteral("Queued %1 \u2013 %2")
                 .arg(QString::fromStdString(song.artist), QString::fromStdString(song.title)));
     }

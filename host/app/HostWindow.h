@@ -10,14 +10,18 @@
 #include <QSettings>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "host/app/HostModels.h"
 #include "host/app/SingerScreen.h"
 #include "host/app/SongPlayer.h"
 #include "host/control/ControlMessage.h"
 #include "host/show/Show.h"
+#include "host/sound/BreakMusic.h"
+#include "host/sound/LoudnessQueue.h"
 #include "library/Library.h"
 
 class QLabel;
@@ -25,6 +29,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableView;
+class QAction;
 class QActionGroup;
 class QMenu;
 
@@ -34,8 +39,9 @@ class HostWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
+    // `breakAudio` plays the break music (a second output of the same device).
     HostWindow(library::Library& library, show::Show& show, audio::AudioPlayer& audio,
-               QSettings& settings);
+               audio::AudioPlayer& breakAudio, QSettings& settings);
     ~HostWindow() override;
 
     // Shows both windows and picks up a song that was playing when the host last ended.
@@ -47,6 +53,12 @@ public:
 
     SingerScreen& Screen() { return *singerScreen_; }
     SongPlayer& Player() { return *player_; }
+    hostsound::BreakMusic& Music() { return breakMusic_; }
+    // Where the break music comes from; empty: none.
+    void SetBreakFolder(const QString& folder);
+    void SetLevelling(bool on);
+    // Whether the break music's output could be opened (by default it could).
+    void SetBreakOutput(bool available);
 
     // The commands of the window, also for tests.
     void NextSinger();
@@ -94,6 +106,18 @@ private:
     void SetMessage();
     void SetBackground();
     void Say(const QString& text);
+    void ChooseBreakFolder();
+    // The break music fades in when a song has ended and out when the next one starts.
+    void StartBreakMusic();
+    void StopBreakMusic();
+    void OnSoundTimer();
+    // Measures that came back from the loudness queue.
+    void OnLoudness();
+    // The gain of a file measured, or nullopt (it is queued to be measured).
+    std::optional<double> GainOf(const std::string& path);
+    bool Levelling() const;
+    // Finds where the song playing really ends (its trailing silence cut), off this thread.
+    void FindSongEnd();
     // Runs a change of the show; a refusal is shown, not thrown.
     bool Change(const std::function<void()>& change);
 
@@ -101,6 +125,9 @@ private:
     show::Show& show_;
     QSettings& settings_;
     SongPlayer* player_;
+    hostsound::BreakMusic breakMusic_;
+    std::unique_ptr<hostsound::LoudnessQueue> loudness_;
+    std::map<std::string, double> gains_;
     std::unique_ptr<SingerScreen> singerScreen_;
 
     QLineEdit* search_ = nullptr;
@@ -117,6 +144,9 @@ private:
     QSpinBox* key_ = nullptr;
     QSpinBox* speed_ = nullptr;
     QLabel* upNextLabel_ = nullptr;
+    QLabel* breakLabel_ = nullptr;
+    QAction* breakAction_ = nullptr;
+    QAction* levelAction_ = nullptr;
     QPushButton* nextButton_ = nullptr;
     QPushButton* pauseButton_ = nullptr;
     QActionGroup* modeGroup_ = nullptr;
@@ -125,7 +155,11 @@ private:
     std::int64_t chosenSinger_ = 0;
     QTimer savePosition_;
     QTimer waits_;
+    QTimer soundTimer_;
     bool refreshing_ = false;
+    bool breakOutput_ = true;
+    std::uint64_t songNumber_ = 0;  // counts songs started: a late song end is dropped
+    std::jthread songEnd_;          // last: it joins before anything it reports to goes
 };
 
 }  // namespace host

@@ -15,7 +15,7 @@ constexpr int ReportEveryMs = 100;
 }  // namespace
 
 SongPlayer::SongPlayer(audio::AudioPlayer& audio, QObject* parent)
-    : QObject(parent), transport_(audio, *this, nullptr) {
+    : QObject(parent), audio_(audio), transport_(audio, *this, nullptr) {
     timer_.setInterval(TickMs);
     connect(&timer_, &QTimer::timeout, this, &SongPlayer::OnTick);
     timer_.start();

@@ -37,6 +37,9 @@ public:
     void SetSpeed(int speed);
     // The song ends here instead of at the end of its sound (nullopt: at its end).
     void SetEndMs(std::optional<int> endMs) { endMs_ = endMs; }
+    std::optional<int> EndMs() const { return endMs_; }
+    // The loudness levelling of the song: a gain in dB over the volume.
+    void SetGainDb(double decibels) { audio_.SetGainDb(decibels); }
 
     const cdg::DisplayState& Display() const { return transport_.Display(); }
     engine::Transport& Transport() { return transport_; }
@@ -60,6 +63,7 @@ private:
     int NearestZoom() override { return 2; }
     void WaitForTrack(engine::TrackOpening& opening) override;
 
+    audio::AudioPlayer& audio_;
     engine::Transport transport_;
     QTimer timer_;
     QElapsedTimer lastReport_;

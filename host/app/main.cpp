@@ -98,11 +98,16 @@ int main(int argc, char* argv[]) {
         show::ShowStore store(ShowPath(library.Path()));
         show::Show show(store);
         audio::AudioEngine audio;
+        audio::AudioEngine breakAudio;
         if (audio.DeviceCount() == 0 || !audio.Initialise()) {
             QMessageBox::critical(nullptr, title, QStringLiteral("No audio device can be opened."));
             return 1;
         }
-        host::HostWindow window(library, show, audio, settings);
+        // The break music needs the device a second time; a driver that opens it only once
+        // leaves the night without break music, not without songs.
+        const bool breakOutput = breakAudio.Initialise();
+        host::HostWindow window(library, show, audio, breakAudio, settings);
+        window.SetBreakOutput(breakOutput);
         control::ControlServer server(
             [&window](const control::ControlRequest& request) { return window.Handle(request); },
             &window);

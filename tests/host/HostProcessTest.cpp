@@ -34,8 +34,8 @@ protected:
             std::filesystem::create_directory(work);
             std::filesystem::copy_file(GS_DEMO_CDG, work + "/" + name + ".cdg");
             std::filesystem::copy_file(GS_DEMO_WAV, work + "/" + name + ".wav");
-            const std::string command =
-                "cd '" + work + "' && zip -q -j -m '" + songs_.File(std::string(name) + ".zip") + "' *";
+            const std::string command = "cd '" + work + "' && zip -q -j -m '" +
+                                        songs_.File(std::string(name) + ".zip") + "' *";
             EXPECT_EQ(std::system(command.c_str()), 0);
         }
     }
@@ -93,12 +93,13 @@ protected:
 TEST_F(HostProcesses, CommandsThatCannotBeCarriedOutSayWhyAndExitWithOne) {
     const Result notRunning = Command({QStringLiteral("--next")});
     EXPECT_EQ(notRunning.exitCode, 1);
-    EXPECT_TRUE(notRunning.err.contains(QStringLiteral("is not running"))) << notRunning.err.toStdString();
+    EXPECT_TRUE(notRunning.err.contains(QStringLiteral("is not running")))
+        << notRunning.err.toStdString();
     ASSERT_TRUE(StartHost());
     const QStringList bad[] = {
         {QStringLiteral("--add")},
-        {QStringLiteral("--add"), QStringLiteral("Ana"), Song("Toto - Africa"), QStringLiteral("--key"),
-         QStringLiteral("11")},
+        {QStringLiteral("--add"), QStringLiteral("Ana"), Song("Toto - Africa"),
+         QStringLiteral("--key"), QStringLiteral("11")},
         {QStringLiteral("--add"), QStringLiteral("Ana"), songs_.File("missing.zip").c_str()},
         {QStringLiteral("--add"), QStringLiteral(""), Song("Toto - Africa")},
         {QStringLiteral("--pause")},
@@ -116,8 +117,9 @@ TEST_F(HostProcesses, CommandsThatCannotBeCarriedOutSayWhyAndExitWithOne) {
 
 TEST_F(HostProcesses, ANightKilledWithSigkillGoesOnWhereItWas) {
     ASSERT_TRUE(StartHost());
-    for (const auto& [singer, song] : {std::pair{"Ana", "Toto - Africa"}, std::pair{"Bram", "Abba - Waterloo"},
-                                       std::pair{"Ana", "Queen - Bohemian Rhapsody"}}) {
+    for (const auto& [singer, song] :
+         {std::pair{"Ana", "Toto - Africa"}, std::pair{"Bram", "Abba - Waterloo"},
+          std::pair{"Ana", "Queen - Bohemian Rhapsody"}}) {
         ASSERT_EQ(Command({QStringLiteral("--add"), QString::fromUtf8(singer), Song(song),
                            QStringLiteral("--key"), QStringLiteral("-2")})
                       .exitCode,

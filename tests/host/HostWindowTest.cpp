@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "cdg/Pack.h"
 #include "host/app/HostWindow.h"
 #include "host/show/ShowStore.h"
 #include "platform/audio/AudioEngine.h"
@@ -35,15 +37,17 @@ protected:
           show_(store_),
           settings_(QString::fromStdString(folder_.File("host.ini")), QSettings::IniFormat) {
         std::filesystem::create_directory(folder_.File("songs"));
-        for (const char* name : {"SC8123-05 - Abba - Waterloo", "PHM1201 - Abba - Waterloo",
-                                 "Toto - Africa"}) {
+        for (const char* name :
+             {"SC8123-05 - Abba - Waterloo", "PHM1201 - Abba - Waterloo", "Toto - Africa"}) {
             Zip(name);
         }
         library_.AddRoot(folder_.File("songs"));
         library_.StartScan();
         library_.WaitForScan();
         audio_.Initialise();
-        window_ = std::make_unique<host::HostWindow>(library_, show_, audio_, settings_);
+        window_ =
+            std::make_unique<host::HostWindow>(library_, show_, audio_, breakAudio_, settings_);
+        window_->SetBreakOutput(breakAudio_.Initialise());
     }
 
     void Zip(const std::string& name) {
@@ -68,6 +72,7 @@ protected:
     show::Show show_;
     QSettings settings_;
     audio::AudioEngine audio_;
+    audio::AudioEngine breakAudio_;
     std::unique_ptr<host::HostWindow> window_;
 };
 
@@ -131,6 +136,33 @@ TEST_F(HostWindowTest, TheNextSingerSingsOnTheSingerScreenAndUpNextFollowsTheSon
     EXPECT_FALSE(window_->Player().HasSong());
     ASSERT_EQ(show_.History().size(), 1u);
     EXPECT_EQ(show_.NextSinger(), show_.FindSinger("Bram")->id);
+}
+
+TEST_F(HostWindowTest, ASongEndsWhereItsSoundFallsSilentAfterItsLastGraphics) {
+    // 1.5 s of tone, then 5 s of silence; graphics for the first second only.
+    const std::string work = folder_.File("quiet");
+    std::filesystem::create_directory(work);
+    const std::string make =
+        "ffmpeg -v error -nostdin -y -f lavfi -i sine=frequency=440:duration=1.5 "
+        "-af apad=pad_dur=5 '" +
+        work + "/Quiet - Tail.wav'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    std::filesystem::resize_file(
+        [&] {
+            std::filesystem::copy_file(GS_DEMO_CDG, work + "/Quiet - Tail.cdg");
+            return work + "/Quiet - Tail.cdg";
+        }(),
+        300 * cdg::PackBytes);
+    ASSERT_TRUE(Add("Ana", QString::fromStdString(work + "/Quiet - Tail.cdg")).ok);
+    window_->Start();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(window_->Handle({control::Verb::Next, "", "", {}}).ok);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !show_.State().playing; }, 8000));
+    // Ended at the silence (1.5 s) instead of the sound's end (6.5 s).
+    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_LT(clock.elapsed(), 4500);
+    EXPECT_FALSE(window_->Screen().ShowsPicture());
 }
 
 TEST_F(HostWindowTest, TheSingerScreenFillsTheChosenScreenAndWaitsAsAWindowWhenItIsGone) {
