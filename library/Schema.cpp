@@ -61,8 +61,27 @@ CREATE VIRTUAL TABLE search USING fts5(
   words, tokenize = "ascii tokenchars '_'", prefix = '1 2 3', detail = none);
 )sql";
 
+// Version 2: the loudness of tracks and of other audio files the host plays, measured once.
+// A row holds while the file (and, for a .cdg, the audio played beside it) keeps the size
+// and time of change it had when measured; `lufs` is NULL for silence, and a file that could
+// not be measured keeps its `problem`, so that it is not tried again until it changes.
+constexpr const char* AddLoudness = R"sql(
+CREATE TABLE loudness(
+  path TEXT PRIMARY KEY,
+  size INTEGER NOT NULL,
+  mtime INTEGER NOT NULL,
+  audio_path TEXT NOT NULL,
+  audio_size INTEGER NOT NULL,
+  audio_mtime INTEGER NOT NULL,
+  lufs REAL,
+  true_peak REAL NOT NULL,
+  seconds REAL NOT NULL,
+  problem TEXT NOT NULL,
+  measured INTEGER NOT NULL);
+)sql";
+
 // Each step brings a file from version i to i + 1.
-constexpr const char* Upgrades[] = {CreateVersion1};
+constexpr const char* Upgrades[] = {CreateVersion1, AddLoudness};
 static_assert(std::size(Upgrades) == SchemaVersion);
 
 // The file's schema version; throws when it is not ours or newer than ours.

@@ -7,7 +7,7 @@ namespace library {
 
 // The schema this build writes. A file of a newer schema is refused; an older one is
 // upgraded in place, inside one transaction.
-inline constexpr int SchemaVersion = 1;
+inline constexpr int SchemaVersion = 2;
 
 // Marks a SQLite file as a Glowsmith library ("GSLB").
 inline constexpr int ApplicationId = 0x47534C42;

@@ -97,6 +97,13 @@ Statement& Statement::Bind(int index, std::int64_t value) {
     return *this;
 }
 
+Statement& Statement::BindReal(int index, double value) {
+    if (sqlite3_bind_double(statement_, index, value) != SQLITE_OK) {
+        connection_->Fail("cannot bind");
+    }
+    return *this;
+}
+
 Statement& Statement::Bind(int index, std::string_view text) {
     if (sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
                             SQLITE_UTF8) != SQLITE_OK) {
@@ -150,6 +157,10 @@ void Statement::Reset() {
 
 std::int64_t Statement::Integer(int column) const {
     return sqlite3_column_int64(statement_, column);
+}
+
+double Statement::Real(int column) const {
+    return sqlite3_column_double(statement_, column);
 }
 
 std::string Statement::Text(int column) const {

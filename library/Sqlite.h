@@ -56,6 +56,8 @@ public:
     // Parameters count from 1, as in SQLite. Text is bound as a copy.
     Statement& Bind(int index, std::int64_t value);
     Statement& Bind(int index, std::string_view text);
+    // Named apart from Bind: an int argument would fit both overloads.
+    Statement& BindReal(int index, double value);
     // Without a copy: the text must stay until the statement is reset.
     Statement& BindStatic(int index, std::string_view text);
     Statement& BindNull(int index);
@@ -70,6 +72,7 @@ public:
     void Reset();
 
     std::int64_t Integer(int column) const;
+    double Real(int column) const;
     std::string Text(int column) const;
     std::string_view TextView(int column) const;  // valid until the next Step or Reset
     bool IsNull(int column) const;

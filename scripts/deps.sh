@@ -11,6 +11,8 @@ packages=(
   # audio decoding, time stretching, output, spectrum
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   librubberband-dev libsdl2-dev libfftw3-dev
+  # loudness (EBU R 128) of tracks and break music
+  libebur128-dev
   # archives and images
   libzip-dev libgraphicsmagick++1-dev libimagequant-dev
   # tests and benchmarks (GNU time measures peak memory)

@@ -282,7 +282,7 @@ int AudioEngine::Position() {
 }
 
 void AudioEngine::UpdateGains() {
-    const ChannelGains gains = GainsFor(volume_.load(), balance_.load());
+    const ChannelGains gains = GainsFor(volume_.load(), balance_.load(), gainDb_.load());
     gainLeft_ = gains.left;
     gainRight_ = gains.right;
 }
@@ -294,6 +294,11 @@ void AudioEngine::SetVolume(double volume) {
 
 void AudioEngine::SetBalance(double balance) {
     balance_ = std::clamp(balance, MinBalance, MaxBalance);
+    UpdateGains();
+}
+
+void AudioEngine::SetGainDb(double decibels) {
+    gainDb_ = std::clamp(decibels, MinGainDb, MaxGainDb);
     UpdateGains();
 }
 
@@ -415,14 +420,20 @@ void AudioEngine::Render(float* out, int frames) {
     const float left = gainLeft_.load(std::memory_order_relaxed);
     const float right = gainRight_.load(std::memory_order_relaxed);
     const auto wanted = static_cast<std::size_t>(frames);
+    // From the gains of the last callback to the new ones over this callback's frames.
+    const float stepLeft = (left - appliedLeft_) / static_cast<float>(std::max(frames, 1));
+    const float stepRight = (right - appliedRight_) / static_cast<float>(std::max(frames, 1));
     std::size_t done = 0;
     while (done < wanted && done < available && (playing || fade_ > 0)) {
         fade_ = std::clamp(fade_ + (playing ? FadeStep : -FadeStep), 0.0f, 1.0f);
         const float* frame = ring_.FrameAt(done);
-        out[2 * done] = frame[0] * left * fade_;
-        out[2 * done + 1] = frame[1] * right * fade_;
+        const auto ramp = static_cast<float>(done + 1);
+        out[2 * done] = frame[0] * (appliedLeft_ + stepLeft * ramp) * fade_;
+        out[2 * done + 1] = frame[1] * (appliedRight_ + stepRight * ramp) * fade_;
         ++done;
     }
+    appliedLeft_ = left;
+    appliedRight_ = right;
     std::fill(out + 2 * done, out + 2 * wanted, 0.0f);
 
     if (done > 0) {

@@ -67,6 +67,8 @@ public:
     void SetKey(int semitones) override;
     double Speed() override { return speed_.load(); }
     void SetSpeed(double percent) override;
+    double GainDb() override { return gainDb_.load(); }
+    void SetGainDb(double decibels) override;
 
     void SetEventHandler(std::function<void()> handler, std::function<void()> wake) override;
     void PollEvents() override;
@@ -113,6 +115,7 @@ private:
     std::atomic<double> balance_{0};
     std::atomic<int> key_{0};
     std::atomic<double> speed_{0};
+    std::atomic<double> gainDb_{0};
     std::atomic<float> gainLeft_{1};
     std::atomic<float> gainRight_{1};
 
@@ -130,6 +133,11 @@ private:
     Heard heard_;
     // The callback's own state.
     float fade_ = 0;
+    // The channel gains applied at the end of the last callback: a change of volume or gain
+    // is ramped over the next callback's frames instead of stepping (a fade driven by a
+    // timer would otherwise click at every tick).
+    float appliedLeft_ = 1;
+    float appliedRight_ = 1;
     std::uint32_t callbackGeneration_ = 0;
     bool endHandedOut_ = false;
 

@@ -22,6 +22,8 @@ inline constexpr double MinVolume = 0, MaxVolume = 100;
 inline constexpr double MinBalance = -50, MaxBalance = 50;
 inline constexpr int MinKey = -10, MaxKey = 10;
 inline constexpr double MinSpeed = -90, MaxSpeed = 90;
+// A gain in dB on top of the volume, for levelling one sound against another.
+inline constexpr double MinGainDb = -40, MaxGainDb = 24;
 
 // No track lasts longer than a day, so a sound is measured only that far: a longer one
 // measures as MaxSoundMs + 1, known as soon as the measure passes a day.
@@ -112,6 +114,11 @@ public:
     virtual void SetKey(int semitones) = 0;
     virtual double Speed() = 0;  // percent, -90 to 90, 0 normal
     virtual void SetSpeed(double percent) = 0;
+    // A gain in dB (MinGainDb to MaxGainDb, 0 unchanged) applied with the volume: the
+    // loudness levelling of a sound, which may need more than the recorded level. Stays
+    // set across sounds like the others. A component that cannot apply it keeps 0.
+    virtual double GainDb() { return 0; }
+    virtual void SetGainDb(double /*decibels*/) {}
 
     // The handler runs on the owner's thread, from PollEvents, after a sound has been heard
     // to its end. `wake` (optional) is called from any thread when an event is waiting, so

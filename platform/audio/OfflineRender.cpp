@@ -49,7 +49,7 @@ std::int64_t RenderToWav(const std::string& input, WavOutput& output,
         return -1;
     }
     SoundPipeline pipeline(std::move(decoder), settings.key, settings.speed);
-    const ChannelGains gains = GainsFor(settings.volume, settings.balance);
+    const ChannelGains gains = GainsFor(settings.volume, settings.balance, settings.gainDb);
 
     output.Append(Bytes(PcmWavHeader(0, RenderRate)));  // rewritten with the lengths at the end
 

@@ -14,6 +14,7 @@ struct RenderSettings {
     double speed = 0;     // percent
     double volume = 100;  // 0-100
     double balance = 0;   // -50 to 50
+    double gainDb = 0;    // levelling, MinGainDb to MaxGainDb
 };
 
 inline constexpr int RenderRate = 44100;

@@ -14,10 +14,12 @@ struct ChannelGains {
 };
 
 // Volume follows a square law so that the slider's middle sounds like half as loud;
-// balance fades out the far channel.
-inline ChannelGains GainsFor(double volume, double balance) {
+// balance fades out the far channel; the gain in dB (levelling) multiplies both, and may
+// lift a quiet sound above the level it was recorded at.
+inline ChannelGains GainsFor(double volume, double balance, double gainDb = 0) {
     const double level = std::clamp(volume, MinVolume, MaxVolume) / MaxVolume;
-    const double gain = level * level;
+    const double gain =
+        level * level * std::pow(10.0, std::clamp(gainDb, MinGainDb, MaxGainDb) / 20);
     const double b = std::clamp(balance, MinBalance, MaxBalance);
     const double left = b > 0 ? (MaxBalance - b) / MaxBalance : 1.0;
     const double right = b < 0 ? (MaxBalance + b) / MaxBalance : 1.0;

@@ -18,10 +18,12 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for file in bin/gsplayer bin/gsauthor bin/gstool \
+for file in bin/gsplayer bin/gsauthor bin/gshost bin/gstool \
   lib/glowsmith/gstool-media.so lib/glowsmith/gstool-library.so lib/glowsmith/libTimeEditGS.so \
   lib/glowsmith/libgs_components.so \
   share/applications/org.glowsmith.Player.desktop share/applications/org.glowsmith.Author.desktop \
+  share/applications/org.glowsmith.Host.desktop share/metainfo/org.glowsmith.Host.metainfo.xml \
+  share/icons/hicolor/scalable/apps/org.glowsmith.Host.svg \
   share/metainfo/org.glowsmith.Player.metainfo.xml share/metainfo/org.glowsmith.Author.metainfo.xml \
   share/mime/packages/glowsmith.xml \
   share/icons/hicolor/scalable/apps/org.glowsmith.Player.svg \
@@ -42,6 +44,7 @@ export APPDATA=$home QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 [[ $("$prefix/bin/gstool" --version) == "gstool "* ]] || fail "gstool --version"
 [[ $("$prefix/bin/gsplayer" --version) == "gsplayer "* ]] || fail "gsplayer --version"
 [[ $("$prefix/bin/gsauthor" --version) == "gsauthor "* ]] || fail "gsauthor --version"
+[[ $("$prefix/bin/gshost" --version) == "gshost "* ]] || fail "gshost --version"
 # gstool's media module comes from lib/glowsmith.
 "$prefix/bin/gstool" info "$demo" | grep -q '^packs:' || fail "gstool info from the prefix"
 # And its library module, with the library in the settings folder.

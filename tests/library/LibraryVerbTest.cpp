@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "library/Schema.h"
 #include "tests/library/LibraryFixture.h"
 
 namespace {
@@ -117,7 +118,8 @@ TEST_F(LibraryVerb, ALibraryFromANewerProgramIsRefused) {
     }
     const ProcessResult result = Gstool({"search", "halo"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("written by a newer Glowsmith (schema 7); this one reads schema 1"),
+    EXPECT_NE(result.err.find("written by a newer Glowsmith (schema 7); this one reads schema " +
+                              std::to_string(library::SchemaVersion)),
               std::string::npos)
         << result.err;
 }

@@ -94,6 +94,8 @@ public:
         Log("SetSpeed " + std::to_string(static_cast<int>(percent)));
         speed_ = percent;
     }
+    double GainDb() override { return gainDb_; }
+    void SetGainDb(double decibels) override { gainDb_ = decibels; }
 
     void SetEventHandler(std::function<void()> onEnd, std::function<void()>) override {
         handler = std::move(onEnd);
@@ -130,6 +132,7 @@ private:
     double balance_ = 0;
     int key_ = 0;
     double speed_ = 0;
+    double gainDb_ = 0;
 };
 
 }  // namespace testing_support

@@ -234,6 +234,7 @@ const LibraryVerb LibraryVerbs[] = {
     {"dupes", RunLibraryDupes},
     {"versions", RunLibraryVersions},
     {"stats", RunLibraryStats},
+    {"loudness", RunLibraryLoudness},
     {"pattern", Pattern},
     {"prefer", Prefer},
 };

@@ -26,6 +26,8 @@ const char* const LibraryUsage =
     "  dupes                          tracks whose graphics are the same bytes\n"
     "  versions WORDS... [--limit N]  songs with each of their versions, preferred first\n"
     "  stats                          what the library holds\n"
+    "  loudness [FILE...]             measure the loudness (LUFS, true peak) of every track\n"
+    "                                 not measured yet, or of the files named, and keep it\n"
     "  pattern ROOT P [--yes]         how P names 20 files of ROOT; kept when confirmed on a\n"
     "                                 terminal or with --yes, and the root's names read again\n"
     "  prefer VENDOR...               the vendors whose versions come first, in order (SC PHM)\n"

@@ -22,5 +22,6 @@ int RunLibraryBad(const Arguments& parsed);
 int RunLibraryDupes(const Arguments& parsed);
 int RunLibraryVersions(const Arguments& parsed);
 int RunLibraryStats(const Arguments& parsed);
+int RunLibraryLoudness(const Arguments& parsed);
 
 }  // namespace gstool

@@ -49,8 +49,9 @@ library::TagReader* TagReader() {
     return &reader;
 }
 
-const MediaModule Module{RunInfoCommand,   RunPlayCommand,   RunAudioCommand, RunShowCommand,
-                         RunExportCommand, RunLyricsCommand, LoadTrackPacks,  TagReader};
+const MediaModule Module{RunInfoCommand, RunPlayCommand,   RunAudioCommand,
+                         RunShowCommand, RunExportCommand, RunLyricsCommand,
+                         LoadTrackPacks, TagReader,        hostsound::MeasureLoudness};
 
 }  // namespace
 

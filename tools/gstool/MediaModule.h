@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cdg/Pack.h"
+#include "host/sound/Loudness.h"
 #include "library/TagReader.h"
 #include "tools/gstool/Commands.h"
 
@@ -25,6 +26,8 @@ struct MediaModule {
     std::vector<cdg::Pack> (*loadTrackPacks)(const std::string& track);
     // Tags of audio files through FFmpeg, for `library scan`; one reader for the whole run.
     library::TagReader* (*tagReader)();
+    // The loudness of a track or audio file as the host measures it, for `library loudness`.
+    hostsound::LoudnessResult (*measureLoudness)(const std::string& path);
 };
 
 // The module beside the gstool program, loaded on first use; throws cdg::Refused when it

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Screenshots of gshost as a host sees it, on a virtual display of two screens (the host's
+# and the room's): the host's window during a night at a pixel ratio of 1 and of 2, and the
+# singer screen between songs ("Up next") and during a song. A small library of the demo
+# track under vendor names is made first. PNGs go to build/shots.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+
+if [[ -z "${GS_SHOTS_INSIDE:-}" ]]; then
+  # Two screens: 1600x1000 for the host, 1280x720 for the room.
+  GS_SHOTS_INSIDE=1 exec xvfb-run -a -s "-screen 0 1600x1000x24 -screen 1 1280x720x24 -noreset" \
+    bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+for program in "$build/bin/gshost" "$build/bin/gstool" "$build/demo/demo.cdg"; do
+  [[ -e $program ]] || { echo "missing: $program" >&2; exit 1; }
+done
+out="$build/shots"
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export APPDATA="$work/settings" SDL_AUDIODRIVER=dummy
+mkdir -p "$APPDATA" "$work/songs"
+
+ffmpeg -v error -nostdin -y -i "$build/demo/demo.wav" -b:a 96k "$work/demo.mp3"
+for name in "SC8123-05 - Abba - Waterloo" "PHM1201 - Abba - Waterloo" \
+  "SC8001-01 - Queen - Bohemian Rhapsody" "Gloria Gaynor - I Will Survive" \
+  "SF090-12 - Whitney Houston - I Wanna Dance With Somebody" "Toto - Africa" \
+  "ZM2201 - Bon Jovi - Livin' on a Prayer" "Beyoncé - Crazy in Love"; do
+  cp "$build/demo/demo.cdg" "$work/$name.cdg"
+  cp "$work/demo.mp3" "$work/$name.mp3"
+  (cd "$work" && zip -q -j -m "songs/$name.zip" "$name.cdg" "$name.mp3")
+done
+"$build/bin/gstool" library add "$work/songs" >/dev/null
+"$build/bin/gstool" library scan >/dev/null
+
+# night SCALE: start gshost with four singers and their songs, the first one singing.
+host() {
+  QT_SCALE_FACTOR=$1 "$build/bin/gshost" &
+  pid=$!
+  for _ in $(seq 50); do "$build/bin/gshost" --status >/dev/null 2>&1 && break; sleep 0.2; done
+  local songs="$work/songs"
+  "$build/bin/gshost" --add "Ana" "$songs/SC8123-05 - Abba - Waterloo.zip" --key -2
+  "$build/bin/gshost" --add "Ana" "$songs/Toto - Africa.zip"
+  "$build/bin/gshost" --add "Bram" "$songs/SC8001-01 - Queen - Bohemian Rhapsody.zip" --key 1
+  "$build/bin/gshost" --add "Chloé" "$songs/Gloria Gaynor - I Will Survive.zip"
+  "$build/bin/gshost" --add "Dev" "$songs/ZM2201 - Bon Jovi - Livin' on a Prayer.zip" --key 3
+}
+
+display=${DISPLAY%.*}
+# Between songs: the singer screen says who is next.
+host 1
+sleep 2
+import -display "$display.1" -window root "$out/host-singer-upnext.png"
+"$build/bin/gshost" --next
+sleep 6
+import -display "$display.1" -window root "$out/host-singer-song.png"
+xdotool search --name "^Glowsmith Host$" windowactivate --sync type --delay 80 "waterl" 2>/dev/null
+sleep 1
+import -display "$display.0" -window root "$out/host@1x.png"
+kill "$pid"; wait "$pid" 2>/dev/null
+
+host 2
+"$build/bin/gshost" --next
+sleep 4
+xdotool search --name "^Glowsmith Host$" windowactivate --sync type --delay 80 "abba" 2>/dev/null
+sleep 1
+import -display "$display.0" -window root "$out/host@2x.png"
+kill "$pid"; wait "$pid" 2>/dev/null
+ls "$out"/host*.png
