@@ -115,7 +115,9 @@ HostWindow::HostWindow(library::Library& library, show::Show& show, audio::Audio
     connect(&soundTimer_, &QTimer::timeout, this, &HostWindow::OnSoundTimer);
     soundTimer_.start();
 
-    resize(1280, 760);
+    // A window that fits the screen it opens on, at any pixel ratio.
+    const QRect free = screen()->availableGeometry();
+    resize(std::min(1280, free.width() * 9 / 10), std::min(760, free.height() * 9 / 10));
     const QString screenName = settings_.value(QStringLiteral("singerScreen")).toString();
     singerScreen_->SetScreenName(screenName);
     singerScreen_->SetBackground(settings_.value(QStringLiteral("background")).toString());
@@ -147,6 +149,8 @@ QWidget* HostWindow::BuildSearch() {
                                                        QHeaderView::Stretch);
     results_->horizontalHeader()->setSectionResizeMode(SearchResultsModel::TitleColumn,
                                                        QHeaderView::Stretch);
+    results_->horizontalHeader()->setSectionResizeMode(SearchResultsModel::VersionColumn,
+                                                       QHeaderView::ResizeToContents);
     results_->setToolTip(QStringLiteral("Enter or double click: queue for the chosen singer"));
     layout->addWidget(results_, 1);
     auto* queueButton = new QPushButton(QStringLiteral("&Queue for Singer"), panel);
