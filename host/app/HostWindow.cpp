@@ -103,13 +103,19 @@ HostWindow::HostWindow(library::Library& library, show::Show& show, audio::Audio
 
     savePosition_.setInterval(show::Show::SavePositionEveryMs);
     connect(&savePosition_, &QTimer::timeout, this, [this] {
+        // Kept quietly: the lists do not change, and a host dragging in them is not disturbed.
         if (show_.State().playing && player_->Playing()) {
-            Change([&] { show_.SavePosition(player_->PositionMs()); });
+            try {
+                show_.SavePosition(player_->PositionMs());
+            } catch (const std::exception& error) {
+                Say(QString::fromStdString(error.what()));
+            }
         }
     });
     savePosition_.start();
     waits_.setInterval(WaitsRefreshMs);
-    connect(&waits_, &QTimer::timeout, this, &HostWindow::Refresh);
+    connect(&waits_, &QTimer::timeout, this,
+            [this] { rotationModel_->UpdateWaits(QDateTime::currentMSecsSinceEpoch()); });
     waits_.start();
     soundTimer_.setInterval(40);
     connect(&soundTimer_, &QTimer::timeout, this, &HostWindow::OnSoundTimer);
