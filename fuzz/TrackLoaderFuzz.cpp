@@ -11,44 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/MeasureOnlyPlayer.h"
 #include "player/engine/TrackLoader.h"
 
 namespace {
 
 // Measures an archive's audio member by its size, as if every one were a sound; the audio
 // decoder has a target of its own.
-class MeasuringPlayer final : public audio::AudioPlayer {
+class MeasuringPlayer final : public audio::MeasureOnlyPlayer {
 public:
-    int DeviceCount() override { return 0; }
-    std::string DeviceName(int) override { return {}; }
-    bool Initialise() override { return false; }
-    void SelectDevice(int) override {}
-    std::string DeviceInUse() override { return {}; }
     int FileDuration(const std::string&) override { return 0; }
     int MemoryDuration(const audio::SoundBytes& bytes) override {
         return bytes ? static_cast<int>(bytes->Size() % 100000) : 0;
     }
-    bool LoadFile(const std::string&) override { return false; }
-    bool LoadMemory(audio::SoundBytes) override { return false; }
-    int LoadedDuration() override { return 0; }
-    void Close() override {}
-    void Seek(int) override {}
-    void Play() override {}
-    void Pause() override {}
-    void Stop() override {}
-    int Position() override { return 0; }
-    int Status() override { return audio::StatusNone; }
-    double Volume() override { return 100; }
-    void SetVolume(double) override {}
-    double Balance() override { return 0; }
-    void SetBalance(double) override {}
-    int Key() override { return 0; }
-    void SetKey(int) override {}
-    double Speed() override { return 0; }
-    void SetSpeed(double) override {}
-    void SetEventHandler(std::function<void()>, std::function<void()>) override {}
-    void PollEvents() override {}
-    std::vector<float> Spectrum(int) override { return {}; }
 };
 
 // The file each input is written to, removed when the run ends.

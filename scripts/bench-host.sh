@@ -63,26 +63,29 @@ tracks=$("$GSTOOL" library stats --db "$db" | awk '/^tracks/ { print $2; exit }'
 words=$("$GSTOOL" library search b --limit 1 --db "$db" | awk -F'\t' '{ print $1 " " substr($2, 1, 5); exit }')
 "$bench_host" search "$db" "$words" >"$work/search.txt"
 
-# started PROGRAM ASK...: seconds from the program's start until ASK succeeds; its pid.
+# started PROGRAM ASK...: starts PROGRAM in the background; $seconds from its start until ASK
+# succeeds, $pid its process.
 started() {
   local program=$1 start
   shift
   start=$(date +%s.%N)
-  "$program" &
+  "$program" >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
   until "$@" >/dev/null 2>&1; do sleep 0.01; done
-  awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }'
+  seconds=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')
 }
 peak_kb() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 
-host_start=$(started "$GSHOST" "$GSHOST" --status)
+started "$GSHOST" "$GSHOST" --status
+host_start=$seconds
 host_pid=$pid
-"$GSHOST" --add Bench "${zips[0]}" && "$GSHOST" --next && sleep 3
+"$GSHOST" --add Bench "${zips[0]}" >/dev/null && "$GSHOST" --next >/dev/null && sleep 3
 host_kb=$(peak_kb "$host_pid")
 kill "$host_pid"
 # gsplayer answers a second start once its window runs; the second one hands it a track.
-player_start=$(started "$GSPLAYER" "$GSPLAYER" "${zips[0]}")
+started "$GSPLAYER" "$GSPLAYER" "${zips[0]}"
+player_start=$seconds
 player_pid=$pid
 sleep 3
 player_kb=$(peak_kb "$player_pid")

@@ -9,8 +9,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
 if [[ -z "${GS_SHOTS_INSIDE:-}" ]]; then
-  # Two screens: 1600x1000 for the host, 1280x720 for the room.
-  GS_SHOTS_INSIDE=1 exec xvfb-run -a -s "-screen 0 1600x1000x24 -screen 1 1280x720x24 -noreset" \
+  # Two screens: 2560x1600 for the host (1280x800 at a pixel ratio of 2), 1280x720 for the
+  # room.
+  GS_SHOTS_INSIDE=1 exec xvfb-run -a -s "-screen 0 2560x1600x24 -screen 1 1280x720x24 -noreset" \
     bash "${BASH_SOURCE[0]}" "$@"
 fi
 
@@ -50,23 +51,36 @@ host() {
 }
 
 display=${DISPLAY%.*}
+host_window() { xdotool search --onlyvisible --name "^Glowsmith Host$" | head -1; }
+# type_search TEXT: a click in the search box (there is no window manager to give focus), then
+# the text as typed.
+type_search() {
+  local id X Y
+  id=$(host_window)
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+  xdotool mousemove $((X + 60 * scale)) $((Y + 50 * scale)) click 1
+  sleep 0.3
+  xdotool type --delay 80 "$1"
+  sleep 1
+}
 # Between songs: the singer screen says who is next.
+scale=1
 host 1
 sleep 2
 import -display "$display.1" -window root "$out/host-singer-upnext.png"
 "$build/bin/gshost" --next
 sleep 6
 import -display "$display.1" -window root "$out/host-singer-song.png"
-xdotool search --name "^Glowsmith Host$" windowactivate --sync type --delay 80 "waterl" 2>/dev/null
-sleep 1
-import -display "$display.0" -window root "$out/host@1x.png"
+type_search "waterl"
+import -display "$display.0" -window "$(host_window)" "$out/host@1x.png"
 kill "$pid"; wait "$pid" 2>/dev/null
 
+rm -f "$APPDATA/Glowsmith/show.db"*
+scale=2
 host 2
 "$build/bin/gshost" --next
 sleep 4
-xdotool search --name "^Glowsmith Host$" windowactivate --sync type --delay 80 "abba" 2>/dev/null
-sleep 1
-import -display "$display.0" -window root "$out/host@2x.png"
+type_search "abba"
+import -display "$display.0" -window "$(host_window)" "$out/host@2x.png"
 kill "$pid"; wait "$pid" 2>/dev/null
 ls "$out"/host*.png

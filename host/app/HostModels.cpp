@@ -112,6 +112,15 @@ void RotationModel::SetRotation(const show::ShowState& state,
     endResetModel();
 }
 
+void RotationModel::UpdateWaits(std::int64_t nowMs) {
+    for (Row& row : rows_) {
+        row.waitMs = std::max<std::int64_t>(0, nowMs - row.singer.waitingSinceMs);
+    }
+    if (!rows_.empty()) {
+        emit dataChanged(index(0, WaitColumn), index(rowCount() - 1, WaitColumn));
+    }
+}
+
 std::int64_t RotationModel::SingerId(int row) const {
     return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row].singer.id : 0;
 }

@@ -45,6 +45,8 @@ public:
     // The singers in rotation order, who is next and who sings now, at `nowMs`.
     void SetRotation(const show::ShowState& state, const std::vector<std::int64_t>& order,
                      std::int64_t next, std::int64_t nowMs);
+    // The waits alone, at `nowMs`: the rows stay as they are (a selection or a drag goes on).
+    void UpdateWaits(std::int64_t nowMs);
     std::int64_t SingerId(int row) const;
     int RowOf(std::int64_t singerId) const;
 

@@ -85,6 +85,7 @@ void HostWindow::NextSinger() {
         if (!Change([&] { now = show_.StartNext(); }) || !now) {
             Say(QStringLiteral("Nobody has a song queued."));
             ShowUpNext();
+            StartBreakMusic();
             return;
         }
         if (PlayEntry(*now, 0, false)) {

@@ -103,19 +103,27 @@ HostWindow::HostWindow(library::Library& library, show::Show& show, audio::Audio
 
     savePosition_.setInterval(show::Show::SavePositionEveryMs);
     connect(&savePosition_, &QTimer::timeout, this, [this] {
+        // Kept quietly: the lists do not change, and a host dragging in them is not disturbed.
         if (show_.State().playing && player_->Playing()) {
-            Change([&] { show_.SavePosition(player_->PositionMs()); });
+            try {
+                show_.SavePosition(player_->PositionMs());
+            } catch (const std::exception& error) {
+                Say(QString::fromStdString(error.what()));
+            }
         }
     });
     savePosition_.start();
     waits_.setInterval(WaitsRefreshMs);
-    connect(&waits_, &QTimer::timeout, this, &HostWindow::Refresh);
+    connect(&waits_, &QTimer::timeout, this,
+            [this] { rotationModel_->UpdateWaits(QDateTime::currentMSecsSinceEpoch()); });
     waits_.start();
     soundTimer_.setInterval(40);
     connect(&soundTimer_, &QTimer::timeout, this, &HostWindow::OnSoundTimer);
     soundTimer_.start();
 
-    resize(1280, 760);
+    // A window that fits the screen it opens on, at any pixel ratio.
+    const QRect free = screen()->availableGeometry();
+    resize(std::min(1280, free.width() * 9 / 10), std::min(760, free.height() * 9 / 10));
     const QString screenName = settings_.value(QStringLiteral("singerScreen")).toString();
     singerScreen_->SetScreenName(screenName);
     singerScreen_->SetBackground(settings_.value(QStringLiteral("background")).toString());
@@ -147,6 +155,8 @@ QWidget* HostWindow::BuildSearch() {
                                                        QHeaderView::Stretch);
     results_->horizontalHeader()->setSectionResizeMode(SearchResultsModel::TitleColumn,
                                                        QHeaderView::Stretch);
+    results_->horizontalHeader()->setSectionResizeMode(SearchResultsModel::VersionColumn,
+                                                       QHeaderView::ResizeToContents);
     results_->setToolTip(QStringLiteral("Enter or double click: queue for the chosen singer"));
     layout->addWidget(results_, 1);
     auto* queueButton = new QPushButton(QStringLiteral("&Queue for Singer"), panel);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/MeasureOnlyPlayer.h"
 #include "platform/audio/SoundDecoder.h"
 #include "player/engine/TrackLoader.h"
 #include "player/engine/TrackPaths.h"
@@ -20,42 +21,16 @@ namespace {
 // opens is given a nominal length instead of being decoded twice. Only the lengths are
 // wrong, and only the silence the loader would add after short audio (which the gates leave
 // out) depends on them.
-class ProbingPlayer final : public audio::AudioPlayer {
+class ProbingPlayer final : public audio::MeasureOnlyPlayer {
 public:
     static constexpr int NominalMs = 10 * 60 * 1000;
 
-    int DeviceCount() override { return 0; }
-    std::string DeviceName(int) override { return {}; }
-    bool Initialise() override { return false; }
-    void SelectDevice(int) override {}
-    std::string DeviceInUse() override { return {}; }
     int FileDuration(const std::string& path) override {
         return audio::SoundDecoder::OpenFile(path, LoudnessRate) ? NominalMs : 0;
     }
     int MemoryDuration(const audio::SoundBytes& bytes) override {
         return bytes && audio::SoundDecoder::OpenMemory(bytes, LoudnessRate) ? NominalMs : 0;
     }
-    bool LoadFile(const std::string&) override { return false; }
-    bool LoadMemory(audio::SoundBytes) override { return false; }
-    int LoadedDuration() override { return 0; }
-    void Close() override {}
-    void Seek(int) override {}
-    void Play() override {}
-    void Pause() override {}
-    void Stop() override {}
-    int Position() override { return 0; }
-    int Status() override { return audio::StatusNone; }
-    double Volume() override { return audio::MaxVolume; }
-    void SetVolume(double) override {}
-    double Balance() override { return 0; }
-    void SetBalance(double) override {}
-    int Key() override { return 0; }
-    void SetKey(int) override {}
-    double Speed() override { return 0; }
-    void SetSpeed(double) override {}
-    void SetEventHandler(std::function<void()>, std::function<void()>) override {}
-    void PollEvents() override {}
-    std::vector<float> Spectrum(int) override { return {}; }
 };
 
 struct MeterDeleter {
