@@ -30,7 +30,7 @@ void HostWindow::BuildMenus() {
         action->setCheckable(true);
         action->setData(static_cast<int>(mode));
         modeGroup_->addAction(action);
-        connect(action, &QAction::triggered, this, [this, mode] { SetMode(mode); });
+        connect(action, &QAction::triggered, this, [this, chosen = mode] { SetMode(chosen); });
     }
     night->addSeparator();
     policyGroup_ = new QActionGroup(this);
@@ -41,7 +41,7 @@ void HostWindow::BuildMenus() {
         action->setCheckable(true);
         action->setData(static_cast<int>(policy));
         policyGroup_->addAction(action);
-        connect(action, &QAction::triggered, this, [this, policy] { SetPolicy(policy); });
+        connect(action, &QAction::triggered, this, [this, chosen = policy] { SetPolicy(chosen); });
     }
     night->addSeparator();
     night->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
