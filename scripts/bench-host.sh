@@ -47,6 +47,7 @@ for n in $(seq 1 10); do
   zips+=("$work/$name.zip")
 done
 "$bench_host" next "${zips[@]}" >"$work/next.txt"
+cat "$work/next.txt"
 
 # The 200 000-track library.
 ffmpeg -v error -nostdin -y -f lavfi -i "sine=frequency=440:duration=0.1" -b:a 32k "$work/tiny.mp3"
@@ -62,6 +63,7 @@ tracks=$("$GSTOOL" library stats --db "$db" | awk '/^tracks/ { print $2; exit }'
 # What a host types: the artist and the start of the title of a track of the library.
 words=$("$GSTOOL" library search b --limit 1 --db "$db" | awk -F'\t' '{ print $1 " " substr($2, 1, 5); exit }')
 "$bench_host" search "$db" "$words" >"$work/search.txt"
+cat "$work/search.txt"
 
 # started PROGRAM ASK...: starts PROGRAM in the background; $seconds from its start until ASK
 # succeeds, $pid its process.
@@ -83,8 +85,12 @@ host_pid=$pid
 "$GSHOST" --add Bench "${zips[0]}" >/dev/null && "$GSHOST" --next >/dev/null && sleep 3
 host_kb=$(peak_kb "$host_pid")
 kill "$host_pid"
-# gsplayer answers a second start once its window runs; the second one hands it a track.
-started "$GSPLAYER" "$GSPLAYER" "${zips[0]}"
+# gsplayer answers a second start once its window runs: the second one hands it a track, once
+# the first holds its lock (a second start before that would become the player itself).
+player_answers() {
+  [[ -e "$XDG_RUNTIME_DIR/Glowsmith CDG Player-$(id -u).lock" ]] && "$GSPLAYER" "${zips[0]}"
+}
+started "$GSPLAYER" player_answers
 player_start=$seconds
 player_pid=$pid
 sleep 3
@@ -92,7 +98,6 @@ player_kb=$(peak_kb "$player_pid")
 kill "$player_pid"
 
 echo "library: $tracks tracks; typed: \"$words\""
-cat "$work/next.txt" "$work/search.txt"
 read -r _ sound_med _ sound_max < <(grep '^next_to_first_sound' "$work/next.txt")
 read -r _ picture_med _ picture_max < <(grep '^next_to_first_picture' "$work/next.txt")
 read -r _ peer_sound _ _ < <(grep '^peer_open_to_first_sound' "$work/next.txt")
