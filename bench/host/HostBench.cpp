@@ -164,7 +164,7 @@ int Search(const std::string& libraryPath, const std::string& words) {
         }
     }
     library::SearchOptions options;
-    options.limit = 200;
+    options.limit = host::HostWindow::SearchResultsShown;
     for (int round = 0; round < 5; ++round) {
         for (std::size_t n = 1; n <= words.size(); ++n) {
             QElapsedTimer clock;

@@ -30,7 +30,6 @@ namespace host {
 
 namespace {
 
-constexpr int SearchLimit = 200;
 constexpr int WaitsRefreshMs = 30000;
 
 QTableView* MakeTable(QAbstractItemModel* model, QWidget* parent) {
@@ -155,8 +154,10 @@ QWidget* HostWindow::BuildSearch() {
                                                        QHeaderView::Stretch);
     results_->horizontalHeader()->setSectionResizeMode(SearchResultsModel::TitleColumn,
                                                        QHeaderView::Stretch);
-    results_->horizontalHeader()->setSectionResizeMode(SearchResultsModel::VersionColumn,
-                                                       QHeaderView::ResizeToContents);
+    // Sized once, not measured over every result at every keystroke.
+    results_->horizontalHeader()->resizeSection(
+        SearchResultsModel::VersionColumn,
+        results_->fontMetrics().horizontalAdvance(QStringLiteral("SC8123-05 (2 of 3)  ")));
     results_->setToolTip(QStringLiteral("Enter or double click: queue for the chosen singer"));
     layout->addWidget(results_, 1);
     auto* queueButton = new QPushButton(QStringLiteral("&Queue for Singer"), panel);
@@ -376,7 +377,7 @@ QWidget* HostWindow::BuildNowPlaying() {
 
 void HostWindow::Search(const QString& text) {
     library::SearchOptions options;
-    options.limit = SearchLimit;
+    options.limit = SearchResultsShown;
     std::vector<library::SearchHit> hits;
     try {
         hits = text.trimmed().isEmpty() ? std::vector<library::SearchHit>{}

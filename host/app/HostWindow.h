@@ -51,6 +51,10 @@ public:
     // Files dropped on the window or given on the command line join the chosen queue.
     void QueueFiles(const QStringList& paths);
 
+    // The best results shown for what is typed: two screens full; typing more narrows them,
+    // and a longer list would cost every keystroke its time in a large library.
+    static constexpr int SearchResultsShown = 60;
+
     SingerScreen& Screen() { return *singerScreen_; }
     SongPlayer& Player() { return *player_; }
     hostsound::BreakMusic& Music() { return breakMusic_; }
