@@ -59,7 +59,7 @@ while IFS=$'\t' read -r folder pattern; do
   "$GSTOOL" library add "$folder" --pattern "$pattern" --db "$db" >/dev/null
 done <"$work/library/roots.txt"
 "$GSTOOL" library scan --db "$db" >/dev/null
-tracks=$("$GSTOOL" library stats --db "$db" | awk '/^tracks/ { print $2; exit }')
+tracks=$("$GSTOOL" library stats --db "$db" | sed -n 's/^tracks: \([0-9][0-9 ]*[0-9]\) (.*/\1/p')
 # What a host types: the artist and the start of the title of a track of the library.
 words=$("$GSTOOL" library search b --limit 1 --db "$db" | awk -F'\t' '{ print $1 " " substr($2, 1, 5); exit }')
 "$bench_host" search "$db" "$words" >"$work/search.txt"
