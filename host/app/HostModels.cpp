@@ -29,6 +29,11 @@ QString MinutesText(std::int64_t milliseconds) {
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+int CurrentRow(const QAbstractItemView* view) {
+    const QModelIndex index = view->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
 // ---- search results -------------------------------------------------------------------
 
 void SearchResultsModel::SetHits(std::vector<library::SearchHit> hits) {

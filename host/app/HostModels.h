@@ -3,6 +3,7 @@
 // search results, the singers in rotation order, and one queue. They hold copies; the window
 // gives them the show's state again after every change.
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,8 @@ namespace host {
 
 // "3:07"; "" for an unknown length.
 QString MinutesText(std::int64_t milliseconds);
+// The row of the view's current item; -1 when there is none.
+int CurrentRow(const QAbstractItemView* view);
 
 class SearchResultsModel final : public QAbstractTableModel {
     Q_OBJECT
