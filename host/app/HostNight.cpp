@@ -202,12 +202,13 @@ control::ControlReply HostWindow::Handle(const control::ControlRequest& request)
                     refuse(problem);
                     break;
                 }
+                const show::SongRef song = FileSong(path);
                 if (show_.State().mode == show::Mode::Home) {
-                    show_.QueueSong(0, FileSong(path), request.key);
+                    show_.QueueSong(0, song, request.key);
                 } else {
-                    show_.QueueSongFor(request.singer, FileSong(path), request.key);
+                    show_.QueueSongFor(request.singer, song, request.key);
                 }
-                loudness_->Add(FileSong(path).path);
+                loudness_->Add(song.path);
                 break;
             }
             case control::Verb::Next:

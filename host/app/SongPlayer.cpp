@@ -10,6 +10,8 @@ namespace host {
 namespace {
 
 constexpr int TickMs = 10;
+// Without a song playing the clock has nothing to follow: four ticks a second do.
+constexpr int RestingMs = 250;
 constexpr int ReportEveryMs = 100;
 
 }  // namespace
@@ -49,6 +51,7 @@ std::string SongPlayer::Play(const std::string& path, int key, int speed, int st
 void SongPlayer::PlayPause() {
     if (HasSong()) {
         transport_.PlayPause();
+        OnTick();
     }
 }
 
@@ -79,6 +82,10 @@ void SongPlayer::SetSpeed(int speed) {
 
 void SongPlayer::OnTick() {
     transport_.Tick();
+    const int interval = running_ && Playing() ? TickMs : RestingMs;
+    if (timer_.interval() != interval) {
+        timer_.setInterval(interval);
+    }
     if (!running_) {
         return;
     }
