@@ -62,12 +62,14 @@ void HostWindow::Start() {
     singerScreen_->show();
     singerScreen_->Place();
     activateWindow();
-    const std::optional<show::NowPlaying>& playing = show_.State().playing;
-    if (playing) {
+    if (const std::optional<show::NowPlaying> playing = show_.State().playing) {
         // The host ended while this song played: it waits, paused where it was.
-        const show::NowPlaying now = *playing;
-        if (PlayEntry(now, static_cast<int>(now.positionMs), true)) {
+        if (OpenSong(playing->entry, static_cast<int>(playing->positionMs))) {
+            player_->PlayPause();
+            SongStarted();
             Say(QStringLiteral("Paused where the night stopped: F6 plays on."));
+        } else {
+            Change([&] { show_.FinishSong(); });
         }
     }
     Refresh();
@@ -79,39 +81,48 @@ void HostWindow::NextSinger() {
         player_->Stop();
         Change([&] { show_.FinishSong(); });
     }
-    // A track that does not open is passed over: the next one is tried at once.
-    for (int tries = 0; tries < 100; ++tries) {
-        std::optional<show::NowPlaying> now;
-        if (!Change([&] { now = show_.StartNext(); }) || !now) {
+    // A track that does not open leaves the queue without counting as sung: the singer's
+    // next song, or the next singer's, is tried at once.
+    for (;;) {
+        const std::optional<show::QueuedSong> next = show_.NextSong();
+        if (!next) {
             Say(QStringLiteral("Nobody has a song queued."));
             ShowUpNext();
             StartBreakMusic();
             return;
         }
-        if (PlayEntry(*now, 0, false)) {
+        if (!OpenSong(*next, 0)) {
+            if (!Change([&] { show_.RemoveSong(next->id); })) {
+                return;
+            }
+            continue;
+        }
+        if (!Change([&] { show_.StartNext(); })) {
+            player_->Stop();
             return;
         }
-        Change([&] { show_.FinishSong(); });
+        SongStarted();
+        return;
     }
 }
 
-bool HostWindow::PlayEntry(const show::NowPlaying& now, int startMs, bool paused) {
-    const std::string message =
-        player_->Play(now.entry.song.path, now.entry.key, now.entry.speed, startMs);
+bool HostWindow::OpenSong(const show::QueuedSong& entry, int startMs) {
+    const std::string message = player_->Play(entry.song.path, entry.key, entry.speed, startMs);
     if (!message.empty()) {
         Say(QStringLiteral("%1 cannot play: %2")
-                .arg(SongText(now.entry.song), QString::fromStdString(message)));
+                .arg(SongText(entry.song), QString::fromStdString(message)));
         return false;
     }
-    if (paused) {
-        player_->PlayPause();
-    }
+    return true;
+}
+
+void HostWindow::SongStarted() {
     StopBreakMusic();
-    player_->SetGainDb(Levelling() ? GainOf(now.entry.song.path).value_or(0) : 0);
+    const std::string& path = show_.State().playing->entry.song.path;
+    player_->SetGainDb(Levelling() ? GainOf(path).value_or(0) : 0);
     FindSongEnd();
     singerScreen_->ShowPicture();
     RefreshNowPlaying();
-    return true;
 }
 
 void HostWindow::PauseOrResume() {

@@ -101,7 +101,11 @@ private:
     void ShowUpNext();
     void OnSongEnded();
     void OnPosition(int milliseconds, int lengthMs, bool playing);
-    bool PlayEntry(const show::NowPlaying& now, int startMs, bool paused);
+    // Opens the song's track and plays it from `startMs`; false, with the reason said, when
+    // it does not open.
+    bool OpenSong(const show::QueuedSong& entry, int startMs);
+    // The show's song is playing: break music off, its gain, its end, the singer screen.
+    void SongStarted();
     void SetMode(show::Mode mode);
     void SetPolicy(show::Policy policy);
     void NewNight();

@@ -283,6 +283,18 @@ std::int64_t Show::NextSinger() const {
     return state_.mode == Mode::Home ? 0 : NextSingerId(state_);
 }
 
+std::optional<QueuedSong> Show::NextSong() const {
+    if (state_.mode == Mode::Home) {
+        return state_.homeQueue.empty() ? std::nullopt
+                                        : std::optional<QueuedSong>(state_.homeQueue.front());
+    }
+    const Singer* singer = state_.FindSinger(NextSingerId(state_));
+    if (singer == nullptr || singer->queue.empty()) {
+        return std::nullopt;
+    }
+    return singer->queue.front();
+}
+
 std::optional<NowPlaying> Show::StartNext() {
     const bool home = state_.mode == Mode::Home;
     const std::int64_t singerId = home ? 0 : NextSingerId(state_);

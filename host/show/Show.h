@@ -63,6 +63,9 @@ public:
     std::vector<std::int64_t> Order() const;
     // Who sings next (0: nobody has a song); at home always 0.
     std::int64_t NextSinger() const;
+    // The song StartNext would start, left where it is: the host opens its track first, so
+    // that a track that does not open can be taken out without costing the singer a turn.
+    std::optional<QueuedSong> NextSong() const;
     // Starts the next singer's first song (at home, the queue's first): it leaves the queue,
     // plays, and goes into the history. Nothing when nobody has a song.
     std::optional<NowPlaying> StartNext();

@@ -138,6 +138,25 @@ TEST_F(HostWindowTest, TheNextSingerSingsOnTheSingerScreenAndUpNextFollowsTheSon
     EXPECT_EQ(show_.NextSinger(), show_.FindSinger("Bram")->id);
 }
 
+TEST_F(HostWindowTest, ATrackThatDoesNotOpenIsTakenOutWithoutCostingTheSingerATurn) {
+    // A zip that is no zip: it passes the checks made when it is queued, and fails to open.
+    testing_support::WriteBytes(folder_.File("songs/Broken - Song.zip"),
+                                testing_support::Bytes(4000, 'x'));
+    ASSERT_TRUE(Add("Ana", Song("Broken - Song")).ok);
+    ASSERT_TRUE(Add("Ana", Song("Toto - Africa")).ok);
+    ASSERT_TRUE(Add("Bram", Song("SC8123-05 - Abba - Waterloo")).ok);
+    window_->Start();
+    ASSERT_TRUE(window_->Handle({control::Verb::Next, "", "", {}}).ok);
+    ASSERT_TRUE(show_.State().playing);
+    EXPECT_EQ(show_.State().playing->singer, "Ana");
+    EXPECT_EQ(show_.State().playing->entry.song.title, "Africa");
+    EXPECT_EQ(show_.FindSinger("Ana")->sung, 1);
+    EXPECT_TRUE(show_.FindSinger("Ana")->queue.empty());
+    const std::vector<show::HistoryEntry> history = show_.History();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history.front().song.title, "Africa");
+}
+
 TEST_F(HostWindowTest, ASongEndsWhereItsSoundFallsSilentAfterItsLastGraphics) {
     // 1.5 s of tone, then 5 s of silence; graphics for the first second only.
     const std::string work = folder_.File("quiet");
