@@ -6,6 +6,7 @@
 #     answers, against gsplayer's start to a window that answers; each keystroke typed in the
 #     search box to results shown, against the library's own search of the same prefixes;
 #     gshost's peak memory, against gsplayer's playing a track.
+#   - a 20-song night with break music, recorded (scripts/bench-night.sh).
 # LIBRARY_BENCH_DIR=DIR makes the library there; SCALE=F makes F times the library.
 set -euo pipefail
 
@@ -113,3 +114,6 @@ awk -v sm="$sound_med" -v sx="$sound_max" -v pm="$picture_med" -v px="$picture_m
   printf "start -> window answers:      %.2f s (gsplayer %.2f s: x%.2f)\n", hs, gs, hs / gs
   printf "peak memory:                  %.0f MB (gsplayer playing %.0f MB: x%.2f)\n", hk / 1024, gk / 1024, hk / gk
 }'
+
+# A 20-song night as the room hears it: dead air, and each song's end to the break music.
+BENCH_BUILD="$build" bash "$root/scripts/bench-night.sh"
