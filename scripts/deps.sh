@@ -13,6 +13,8 @@ packages=(
   librubberband-dev libsdl2-dev libfftw3-dev
   # loudness (EBU R 128) of tracks and break music
   libebur128-dev
+  # the QR code of the song request page
+  libqrencode-dev
   # archives and images
   libzip-dev libgraphicsmagick++1-dev libimagequant-dev
   # tests and benchmarks (GNU time measures peak memory)
@@ -34,8 +36,8 @@ packages=(
   # it falls back to file(1), which calls an empty .cdg inode/x-empty)
   dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   dpkg-dev
-  # benchmarks: system calls of the writers, processes
-  strace procps
+  # benchmarks: system calls of the writers, processes; a night's sound recorded from a null sink
+  strace procps pulseaudio pulseaudio-utils
   # scripts/fresh-check.sh: a clean Debian 12 root with a clone of the repository
   debootstrap git
 )

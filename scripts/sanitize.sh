@@ -31,7 +31,7 @@ ctest --test-dir "$build" --output-on-failure --timeout 600 --parallel "$(nproc)
 targets=(fuzz_decoder fuzz_wav_reader fuzz_sound_decoder fuzz_track_loader fuzz_show_file
   fuzz_sequence_file fuzz_track_data fuzz_palette_file fuzz_effect_file fuzz_hand_over
   fuzz_settings fuzz_lyrics_lrc fuzz_lyrics_ass fuzz_lyrics_ultrastar fuzz_lyrics_plaintext
-  fuzz_lyrics_project fuzz_zip_directory fuzz_name_pattern fuzz_control_request)
+  fuzz_lyrics_project fuzz_zip_directory fuzz_name_pattern fuzz_control_request fuzz_request_api)
 for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
 head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
 head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
@@ -88,6 +88,9 @@ printf '{disc}-{track} - {artist} - {title}|{artist} - {title}\nSC8123-05 - Abba
 printf '{ignore}_{title} [{artist}]\n01_Waterloo [Abba] [live]' >"$corpus/fuzz_name_pattern/brackets"
 printf '{"command":"add","singer":"Zo\303\253","track":"/songs/a.zip","key":-2}\n' \
   >"$corpus/fuzz_control_request/add"
+printf 'POST /api/requests\n{"singer":"Zo\303\253","song":1,"key":-2}' >"$corpus/fuzz_request_api/post"
+printf 'GET /api/search?q=abba+wat%%C3%%A9rloo&x=1' >"$corpus/fuzz_request_api/search"
+printf 'POST /api/requests/0/approve\nP123456' >"$corpus/fuzz_request_api/approve"
 printf '{"ok":true,"status":{"night":1,"singers":[]}}\n' >"$corpus/fuzz_control_request/reply"
 
 # Inputs each target runs in CI.
@@ -96,7 +99,8 @@ declare -A fuzz_runs=([fuzz_decoder]=20000 [fuzz_wav_reader]=500000 [fuzz_sound_
   [fuzz_palette_file]=200000 [fuzz_effect_file]=50000 [fuzz_hand_over]=300000
   [fuzz_settings]=30000 [fuzz_lyrics_lrc]=100000 [fuzz_lyrics_ass]=100000
   [fuzz_lyrics_ultrastar]=100000 [fuzz_lyrics_plaintext]=100000 [fuzz_lyrics_project]=100000
-  [fuzz_zip_directory]=300000 [fuzz_name_pattern]=100000 [fuzz_control_request]=100000)
+  [fuzz_zip_directory]=300000 [fuzz_name_pattern]=100000 [fuzz_control_request]=100000
+  [fuzz_request_api]=50000)
 for target in "${targets[@]}"; do
   if [[ -n $fuzz_seconds ]]; then
     limit=(-max_total_time="$fuzz_seconds")

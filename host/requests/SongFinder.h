@@ -1,0 +1,44 @@
+#pragma once
+// The library as the phones search it: the host window's search (same folding, same order),
+// answered on the server's threads, each through a connection of its own, and shown only as
+// artist, title and version.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/requests/RequestApi.h"
+
+namespace requests {
+
+class SongFinder {
+public:
+    // Opens connections to the library file as threads ask; throws library::LibraryError
+    // (as the library does) when the file cannot be opened.
+    explicit SongFinder(std::string libraryPath);
+    SongFinder(const SongFinder&) = delete;
+    SongFinder& operator=(const SongFinder&) = delete;
+    ~SongFinder();
+
+    std::vector<SongVersionsChoice> Search(std::string_view words, int limit);
+    std::optional<SongChoice> Find(std::int64_t trackId);
+
+    // For RequestApi: both calls, bound to this finder.
+    RequestApi::Library Functions();
+
+private:
+    struct Reader;
+    // A reader no other thread uses until it is given back.
+    std::unique_ptr<Reader> Borrow();
+    void GiveBack(std::unique_ptr<Reader> reader);
+
+    std::string path_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Reader>> idle_;
+};
+
+}  // namespace requests
