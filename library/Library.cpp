@@ -449,6 +449,11 @@ std::vector<SongVersions> Library::Versions(std::string_view text, int limit) {
     return songs;
 }
 
+std::optional<SearchHit> Library::Track(std::int64_t trackId) {
+    std::vector<SearchHit> hits = searcher_->Tracks({trackId});
+    return hits.empty() ? std::nullopt : std::optional<SearchHit>(std::move(hits.front()));
+}
+
 std::vector<DuplicateGroup> Library::Duplicates() {
     // A scan sums only the loose tracks likely to be copies (a size and a name in common).
     // Asked for duplicates, the user gets every copy: the rest of the tracks whose size another

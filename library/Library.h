@@ -115,6 +115,8 @@ public:
 
     std::vector<SearchHit> Search(std::string_view text, const SearchOptions& options = {});
     std::vector<SongVersions> Versions(std::string_view text, int limit);
+    // A track by its id; nullopt when the library no longer has it.
+    std::optional<SearchHit> Track(std::int64_t trackId);
     std::vector<DuplicateGroup> Duplicates();
     std::vector<BadFile> BadFiles();
     LibraryStats Stats();

@@ -48,6 +48,7 @@ QTableView* MakeTable(QAbstractItemModel* model, QWidget* parent) {
 
 QLabel* Heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);  // it may show a singer's name: text, never markup
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -81,9 +82,22 @@ HostWindow::HostWindow(library::Library& library, show::Show& show, audio::Audio
     lists->setChildrenCollapsible(false);
     lists->setSizes({500, 360, 420});
 
+    // Requests from phones below the lists, while the host takes them.
+    requestsPanel_ = new RequestsPanel(requestBook_, this);
+    requestsPanel_->hide();
+    auto* sections = new QSplitter(Qt::Vertical, this);
+    sections->addWidget(lists);
+    sections->addWidget(requestsPanel_);
+    sections->setStretchFactor(0, 3);
+    sections->setStretchFactor(1, 1);
+    sections->setChildrenCollapsible(false);
+    requestBook_.SetChanged([this] {
+        QMetaObject::invokeMethod(this, &HostWindow::OnRequestsChanged, Qt::QueuedConnection);
+    });
+
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    layout->addWidget(lists, 1);
+    layout->addWidget(sections, 1);
     layout->addWidget(BuildNowPlaying());
     setCentralWidget(central);
     BuildMenus();
@@ -128,6 +142,7 @@ HostWindow::HostWindow(library::Library& library, show::Show& show, audio::Audio
 }
 
 HostWindow::~HostWindow() {
+    requestBook_.SetChanged({});
     // The song player goes with the window's children, after the singer screen.
     disconnect(player_, nullptr, this, nullptr);
 }
@@ -140,6 +155,7 @@ QWidget* HostWindow::BuildSearch() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Heading(QStringLiteral("Library"), panel));
     search_ = new QLineEdit(panel);
+    search_->setObjectName(QStringLiteral("search"));
     search_->setPlaceholderText(QStringLiteral("Search artist, title or disc (Ctrl+F)"));
     search_->setClearButtonEnabled(true);
     layout->addWidget(search_);
@@ -421,6 +437,7 @@ void HostWindow::Refresh() {
     }
     RefreshNowPlaying();
     ShowUpNext();
+    requestBook_.Follow(state, show_.Order());
     refreshing_ = false;
 }
 

@@ -16,9 +16,11 @@
 #include <thread>
 
 #include "host/app/HostModels.h"
+#include "host/app/RequestsPanel.h"
 #include "host/app/SingerScreen.h"
 #include "host/app/SongPlayer.h"
 #include "host/control/ControlMessage.h"
+#include "host/requests/RequestBook.h"
 #include "host/show/Show.h"
 #include "host/sound/BreakMusic.h"
 #include "host/sound/LoudnessQueue.h"
@@ -63,6 +65,9 @@ public:
     void SetLevelling(bool on);
     // Whether the break music's output could be opened (by default it could).
     void SetBreakOutput(bool available);
+    // The songs singers ask for from their phones; approved ones join their singer's queue.
+    requests::RequestBook& Requests() { return requestBook_; }
+    RequestsPanel& RequestsList() { return *requestsPanel_; }
 
     // The commands of the window, also for tests.
     void NextSinger();
@@ -128,6 +133,9 @@ private:
     void FindSongEnd();
     // Runs a change of the show; a refusal is shown, not thrown.
     bool Change(const std::function<void()>& change);
+    // The request book changed (on any thread; called here on the window's): approved
+    // requests join their singer's queue, and the list shows the book again.
+    void OnRequestsChanged();
 
     library::Library& library_;
     show::Show& show_;
@@ -137,6 +145,7 @@ private:
     std::unique_ptr<hostsound::LoudnessQueue> loudness_;
     std::map<std::string, double> gains_;
     std::unique_ptr<SingerScreen> singerScreen_;
+    requests::RequestBook requestBook_;
 
     QLineEdit* search_ = nullptr;
     QTableView* results_ = nullptr;
@@ -159,6 +168,7 @@ private:
     QPushButton* pauseButton_ = nullptr;
     QActionGroup* modeGroup_ = nullptr;
     QActionGroup* policyGroup_ = nullptr;
+    RequestsPanel* requestsPanel_ = nullptr;
 
     std::int64_t chosenSinger_ = 0;
     QTimer savePosition_;

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <charconv>
 #include <cmath>
 
 #include "host/show/SingerNames.h"
@@ -26,19 +27,6 @@ HttpReply Error(int status, std::string_view message) {
     return Json(status, QJsonObject{{"error", Text(message)}});
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Percent-decoding; in a query '+' is a space. Nullopt for a bad escape, a NUL or text that
 // is not UTF-8 once decoded.
 std::optional<std::string> Decode(std::string_view text, bool query) {
@@ -47,10 +35,13 @@ std::optional<std::string> Decode(std::string_view text, bool query) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '%') {
-            if (text.size() - i < 3 || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0) {
+            unsigned byte = 0;
+            const char* digits = text.data() + i + 1;
+            if (text.size() - i < 3 ||
+                std::from_chars(digits, digits + 2, byte, 16).ptr != digits + 2) {
                 return std::nullopt;
             }
-            c = static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            c = static_cast<char>(byte);
             i += 2;
         } else if (c == '+' && query) {
             c = ' ';

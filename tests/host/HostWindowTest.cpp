@@ -6,9 +6,11 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QTableView>
 #include <QTest>
 #include <filesystem>
 
@@ -79,7 +81,7 @@ protected:
 TEST_F(HostWindowTest, TypingSearchesAndEnterQueuesForTheChosenSinger) {
     show_.AddSinger("Ana");
     window_->Start();
-    auto* search = window_->findChild<QLineEdit*>();
+    auto* search = window_->findChild<QLineEdit*>(QStringLiteral("search"));
     ASSERT_NE(search, nullptr);
     QTest::keyClicks(search, QStringLiteral("waterl"));
     QTest::keyClick(search, Qt::Key_Return);
@@ -87,6 +89,45 @@ TEST_F(HostWindowTest, TypingSearchesAndEnterQueuesForTheChosenSinger) {
     ASSERT_EQ(ana.queue.size(), 1u);
     EXPECT_EQ(ana.queue.front().song.title, "Waterloo");
     EXPECT_NE(ana.queue.front().song.trackId, 0);
+}
+
+// A phone's request waits in the list until the host approves it with Enter; it then joins
+// its singer's queue (the singer joins the rotation) at the key asked for, and follows the
+// show. A name that looks like markup is shown as the text it is.
+TEST_F(HostWindowTest, ARequestApprovedInTheListJoinsItsSingersQueue) {
+    window_->Start();
+    const library::SearchHit africa = library_.Search("africa").front();
+    const std::string name = "<b>Bo</b>";
+    const auto added = window_->Requests().Add(
+        name, {africa.trackId, africa.artist, africa.title, africa.vendor}, -2, 0);
+    ASSERT_TRUE(added.request) << added.error;
+    QCoreApplication::processEvents();
+    auto* list = window_->RequestsList().findChild<QTableView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString().toStdString(), name);
+    EXPECT_TRUE(show_.State().singers.empty());
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(show_.State().singers.size(), 1u);
+    const show::Singer& bo = show_.State().singers.front();
+    EXPECT_EQ(bo.name, name);
+    ASSERT_EQ(bo.queue.size(), 1u);
+    EXPECT_EQ(bo.queue.front().key, -2);
+    EXPECT_EQ(bo.queue.front().song.path, africa.path);
+    EXPECT_EQ(window_->Requests().Find(added.request->id)->state, requests::RequestState::Queued);
+    EXPECT_EQ(window_->Requests().Find(added.request->id)->place, 0);
+    for (const QLabel* label : window_->findChildren<QLabel*>()) {
+        if (label->text().contains(QString::fromStdString(name))) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+    }
+
+    window_->NextSinger();
+    EXPECT_EQ(window_->Requests().Find(added.request->id)->state, requests::RequestState::Sung);
 }
 
 TEST_F(HostWindowTest, WrongRequestsFromOutsideAreRefusedAndTheNightGoesOn) {

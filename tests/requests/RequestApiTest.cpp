@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "host/requests/QrCode.h"
 #include "host/requests/RateLimiter.h"
 #include "host/requests/RequestApi.h"
 #include "host/requests/SongFinder.h"
@@ -249,6 +250,27 @@ TEST(RateLimiterTest, EachClientHasABurstFilledAgainOverTime) {
         EXPECT_TRUE(limiter.Allow("phone", 100'000)) << i;
     }
     EXPECT_FALSE(limiter.Allow("phone", 100'000));
+}
+
+}  // namespace
+
+namespace {
+
+// The code of the page's address has the three finder squares a camera looks for; a text
+// too long for any QR code gives none.
+TEST(QrCodeTest, AnAddressBecomesACodeACameraFinds) {
+    const std::optional<requests::QrCode> code = requests::MakeQrCode("http://192.168.1.20:8080/");
+    ASSERT_TRUE(code);
+    ASSERT_GE(code->size, 21);
+    EXPECT_EQ((code->size - 17) % 4, 0);  // 21, 25, 29...: a version's size
+    EXPECT_EQ(code->dark.size(), static_cast<std::size_t>(code->size * code->size));
+    const int far = code->size - 7;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {far, 0}, {0, far}}) {
+        EXPECT_TRUE(code->Dark(x, y) && code->Dark(x + 6, y + 6) && code->Dark(x + 3, y + 3));
+        EXPECT_FALSE(code->Dark(x + 1, y + 1) || code->Dark(x + 5, y + 5));
+    }
+    EXPECT_FALSE(requests::MakeQrCode(""));
+    EXPECT_FALSE(requests::MakeQrCode(std::string(8000, 'a')));
 }
 
 }  // namespace
