@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QAbstractTableModel>
+#include <QLabel>
+#include <QTableView>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +19,10 @@ namespace host {
 QString MinutesText(std::int64_t milliseconds);
 // The row of the view's current item; -1 when there is none.
 int CurrentRow(const QAbstractItemView* view);
+// A list of the window: whole rows chosen one at a time, not edited in place.
+QTableView* MakeTable(QAbstractItemModel* model, QWidget* parent);
+// A list's bold caption; plain text, as it may show a singer's name.
+QLabel* Heading(const QString& text, QWidget* parent);
 
 class SearchResultsModel final : public QAbstractTableModel {
     Q_OBJECT

@@ -131,11 +131,7 @@ RequestsPanel::RequestsPanel(requests::RequestBook& book, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
-    heading_ = new QLabel(this);
-    heading_->setTextFormat(Qt::PlainText);
-    QFont bold = heading_->font();
-    bold.setBold(true);
-    heading_->setFont(bold);
+    heading_ = Heading({}, this);
     server_ = new QLabel(this);
     server_->setTextFormat(Qt::PlainText);
     server_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -145,15 +141,7 @@ RequestsPanel::RequestsPanel(requests::RequestBook& book, QWidget* parent)
     layout->addLayout(top);
 
     model_ = new RequestsModel(this);
-    table_ = new QTableView(this);
-    table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setAlternatingRowColors(true);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
+    table_ = MakeTable(model_, this);
     table_->horizontalHeader()->setSectionResizeMode(RequestsModel::SongColumn,
                                                      QHeaderView::Stretch);
     for (const int column : {RequestsModel::SingerColumn, RequestsModel::VersionColumn,
