@@ -13,8 +13,9 @@ packages=(
   librubberband-dev libsdl2-dev libfftw3-dev
   # loudness (EBU R 128) of tracks and break music
   libebur128-dev
-  # the QR code of the song request page
-  libqrencode-dev
+  # song requests from phones: the HTTP server (it needs Qt WebSockets to configure) and the
+  # QR code of the request page
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   # archives and images
   libzip-dev libgraphicsmagick++1-dev libimagequant-dev
   # tests and benchmarks (GNU time measures peak memory)
@@ -38,6 +39,8 @@ packages=(
   dpkg-dev
   # benchmarks: system calls of the writers, processes; a night's sound recorded from a null sink
   strace procps pulseaudio pulseaudio-utils
+  # the request page tested in a real browser
+  chromium chromium-driver python3-selenium
   # scripts/fresh-check.sh: a clean Debian 12 root with a clone of the repository
   debootstrap git
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of gshost as a host sees it, on a virtual display of two screens (the host's
 # and the room's): the host's window during a night at a pixel ratio of 1 and of 2, and the
-# singer screen between songs ("Up next") and during a song. A small library of the demo
+# singer screen between songs ("Up next", with the code phones open the request page with) and
+# during a song. A small library of the demo
 # track under vendor names is made first. PNGs go to build/shots.
 set -uo pipefail
 
@@ -37,11 +38,27 @@ done
 "$build/bin/gstool" library add "$work/songs" >/dev/null
 "$build/bin/gstool" library scan >/dev/null
 
-# night SCALE: start gshost with four singers and their songs, the first one singing.
+# phone SINGER WORDS: a singer asks from a phone for the first version of what WORDS find.
+phone() {
+  "$build/bin/gshost" --status | python3 -c '
+import json, sys, urllib.parse, urllib.request
+page = json.load(sys.stdin)["requests"]["page"]
+singer, words = sys.argv[1], sys.argv[2]
+with urllib.request.urlopen(page + "api/search?q=" + urllib.parse.quote(words)) as reply:
+    song = json.load(reply)["songs"][0]["versions"][0]["id"]
+body = json.dumps({"singer": singer, "song": song, "key": 1}).encode()
+urllib.request.urlopen(urllib.request.Request(page + "api/requests", data=body, method="POST"))
+' "$1" "$2"
+}
+
+# night SCALE: start gshost taking requests from phones, with four singers and their songs and
+# two requests waiting.
 host() {
-  QT_SCALE_FACTOR=$1 "$build/bin/gshost" &
+  QT_SCALE_FACTOR=$1 "$build/bin/gshost" --requests 127.0.0.1:0 &
   pid=$!
   for _ in $(seq 50); do "$build/bin/gshost" --status >/dev/null 2>&1 && break; sleep 0.2; done
+  phone "Eve" "toto africa"
+  phone "<b>Finn</b>" "whitney dance"
   local songs="$work/songs"
   "$build/bin/gshost" --add "Ana" "$songs/SC8123-05 - Abba - Waterloo.zip" --key -2
   "$build/bin/gshost" --add "Ana" "$songs/Toto - Africa.zip"

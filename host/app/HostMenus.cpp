@@ -74,6 +74,7 @@ void HostWindow::BuildMenus() {
     QMenu* screen = menuBar()->addMenu(QStringLiteral("&Singer Screen"));
     connect(screen, &QMenu::aboutToShow, this, [this, screen] { BuildScreenMenu(screen); });
     BuildScreenMenu(screen);
+    BuildRequestsMenu();
 }
 
 void HostWindow::BuildScreenMenu(QMenu* menu) {

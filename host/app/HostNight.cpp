@@ -72,6 +72,14 @@ void HostWindow::Start() {
             Change([&] { show_.FinishSong(); });
         }
     }
+    if (settings_.value(QStringLiteral("requests/on"), false).toBool()) {
+        const QString error = StartRequests(
+            settings_.value(QStringLiteral("requests/address"), DefaultRequestsAddress).toString(),
+            false);
+        if (!error.isEmpty()) {
+            Say(error);
+        }
+    }
     Refresh();
     search_->setFocus();
 }
@@ -158,6 +166,7 @@ void HostWindow::ShowUpNext() {
     const show::ShowState& state = show_.State();
     UpNext upNext;
     upNext.message = settings_.value(QStringLiteral("message")).toString();
+    upNext.requestsAddress = RequestsAddress();
     if (state.mode == show::Mode::Home) {
         if (!state.homeQueue.empty()) {
             upNext.singer = SongText(state.homeQueue.front().song);
@@ -237,8 +246,20 @@ control::ControlReply HostWindow::Handle(const control::ControlRequest& request)
                 break;
             case control::Verb::Status: {
                 const int position = player_->PositionMs();
+                control::RequestsStatus phones;
+                phones.page = RequestsAddress().toStdString();
+                for (const requests::SongRequest& request : requestBook_.All()) {
+                    if (request.state == requests::RequestState::Waiting ||
+                        request.state == requests::RequestState::Approved) {
+                        phones.pending.push_back(
+                            {request.id, request.singer, request.song.artist, request.song.title,
+                             request.song.version, request.key,
+                             std::string(requests::StateName(request.state))});
+                    }
+                }
                 reply.status = control::StatusJson(
-                    show_, position >= 0 ? std::optional<std::int64_t>(position) : std::nullopt);
+                    show_, position >= 0 ? std::optional<std::int64_t>(position) : std::nullopt,
+                    phones);
                 break;
             }
         }

@@ -119,6 +119,7 @@ HostWindow::HostWindow(library::Library& library, show::Show& show, audio::Audio
 }
 
 HostWindow::~HostWindow() {
+    phones_.reset();  // its threads add to the book until they stop
     requestBook_.SetChanged({});
     // The song player goes with the window's children, after the singer screen.
     disconnect(player_, nullptr, this, nullptr);

@@ -21,6 +21,7 @@
 #include "host/app/SongPlayer.h"
 #include "host/control/ControlMessage.h"
 #include "host/requests/RequestBook.h"
+#include "host/requests/RequestService.h"
 #include "host/show/Show.h"
 #include "host/sound/BreakMusic.h"
 #include "host/sound/LoudnessQueue.h"
@@ -56,6 +57,8 @@ public:
     // The best results shown for what is typed: two screens full; typing more narrows them,
     // and a longer list would cost every keystroke its time in a large library.
     static constexpr int SearchResultsShown = 60;
+    // Where the phones' requests are taken unless the host says otherwise: every interface.
+    static constexpr const char* DefaultRequestsAddress = "0.0.0.0:8080";
 
     SingerScreen& Screen() { return *singerScreen_; }
     SongPlayer& Player() { return *player_; }
@@ -68,6 +71,13 @@ public:
     // The songs singers ask for from their phones; approved ones join their singer's queue.
     requests::RequestBook& Requests() { return requestBook_; }
     RequestsPanel& RequestsList() { return *requestsPanel_; }
+    // Takes requests from phones at `where` ("ADDRESS:PORT", "[IPV6]:PORT" or a port); an
+    // empty string, or why not (the requests stay as they were). `remember` keeps it on, at
+    // that address, for the next start.
+    QString StartRequests(const QString& where, bool remember);
+    void StopRequests();
+    // The page's address for phones; empty while requests are off.
+    QString RequestsAddress() const;
 
     // The commands of the window, also for tests.
     void NextSinger();
@@ -136,6 +146,8 @@ private:
     // The request book changed (on any thread; called here on the window's): approved
     // requests join their singer's queue, and the list shows the book again.
     void OnRequestsChanged();
+    void BuildRequestsMenu();
+    void ChooseRequestsAddress();
 
     library::Library& library_;
     show::Show& show_;
@@ -146,6 +158,7 @@ private:
     std::map<std::string, double> gains_;
     std::unique_ptr<SingerScreen> singerScreen_;
     requests::RequestBook requestBook_;
+    std::unique_ptr<requests::RequestService> phones_;  // while requests are on
 
     QLineEdit* search_ = nullptr;
     QTableView* results_ = nullptr;
@@ -168,6 +181,7 @@ private:
     QPushButton* pauseButton_ = nullptr;
     QActionGroup* modeGroup_ = nullptr;
     QActionGroup* policyGroup_ = nullptr;
+    QAction* requestsAction_ = nullptr;
     RequestsPanel* requestsPanel_ = nullptr;
 
     std::int64_t chosenSinger_ = 0;

@@ -32,6 +32,9 @@ UpNextView::UpNextView(QWidget* parent) : QWidget(parent) {
 }
 
 void UpNextView::SetUpNext(const UpNext& upNext) {
+    if (upNext.requestsAddress != upNext_.requestsAddress) {
+        code_ = requests::MakeQrCode(upNext.requestsAddress.toStdString());
+    }
     upNext_ = upNext;
     update();
 }
@@ -54,7 +57,17 @@ void UpNextView::paintEvent(QPaintEvent*) {
         painter.drawImage(target, background_);
         painter.fillRect(area, QColor(0, 0, 0, 140));
     }
-    const int width = area.width() * 9 / 10;
+    // With requests on, the request page's code takes the right quarter and the names the
+    // rest.
+    QRect names = area;
+    if (code_) {
+        const int side = std::min(area.width() / 4, area.height() / 2);
+        const QRect box(area.right() - side - area.width() / 30, (area.height() - side) / 2,
+                        side, side);
+        PaintRequests(painter, box);
+        names.setRight(box.left() - area.width() / 30);
+    }
+    const int width = names.width() * 9 / 10;
     const int unit = std::max(area.height() / 12, 10);
     const auto line = [&](const QString& text, int pixels, const QColor& colour, int centreY,
                           bool bold) {
@@ -63,7 +76,7 @@ void UpNextView::paintEvent(QPaintEvent*) {
         }
         painter.setFont(FittingFont(text, pixels, width, bold));
         painter.setPen(colour);
-        const QRect box(area.left() + (area.width() - width) / 2, centreY - pixels, width,
+        const QRect box(names.left() + (names.width() - width) / 2, centreY - pixels, width,
                         pixels * 2);
         painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
     };
@@ -82,6 +95,38 @@ void UpNextView::paintEvent(QPaintEvent*) {
         }
     }
     line(upNext_.message, unit * 2 / 3, white, unit * 10 + unit / 2, false);
+}
+
+void UpNextView::PaintRequests(QPainter& painter, const QRect& box) {
+    // Dark modules on white with a quiet zone of two modules, each module whole pixels, so
+    // that a phone's camera reads it from across the room.
+    const int modules = code_->size + 4;
+    const int module = std::max(1, box.width() / modules);
+    const int side = module * modules;
+    const QRect code(box.left() + (box.width() - side) / 2, box.top(), side, side);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(code, Qt::white);
+    for (int y = 0; y < code_->size; ++y) {
+        for (int x = 0; x < code_->size; ++x) {
+            if (code_->Dark(x, y)) {
+                painter.fillRect(code.left() + (x + 2) * module, code.top() + (y + 2) * module,
+                                 module, module, Qt::black);
+            }
+        }
+    }
+    painter.restore();
+    const int pixels = std::max(box.width() / 11, 8);
+    const int width = box.width() + box.width() / 5;
+    const auto caption = [&](const QString& text, int top, const QColor& colour, bool bold) {
+        painter.setFont(FittingFont(text, pixels, width, bold));
+        painter.setPen(colour);
+        painter.drawText(QRect(box.center().x() - width / 2, top, width, pixels * 2),
+                         Qt::AlignCenter | Qt::TextSingleLine, text);
+    };
+    caption(QStringLiteral("Ask for a song"), code.top() - pixels * 2 - pixels / 2,
+            QColor(255, 200, 60), true);
+    caption(upNext_.requestsAddress, code.bottom() + pixels / 2, QColor(245, 245, 250), false);
 }
 
 SingerScreen::SingerScreen(const cdg::DisplayState& display)

@@ -9,9 +9,12 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "cdg/DisplayState.h"
+#include "host/requests/QrCode.h"
 
+class QPainter;
 class QStackedLayout;
 
 namespace player {
@@ -25,6 +28,7 @@ struct UpNext {
     QString song;    // "Artist – Title"
     QString thenSinger;
     QString message;
+    QString requestsAddress;  // the phones' request page, shown with its QR code; empty: off
 };
 
 class UpNextView final : public QWidget {
@@ -39,8 +43,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The request page's code, beside the names, with its address under it.
+    void PaintRequests(QPainter& painter, const QRect& box);
+
     UpNext upNext_;
     QImage background_;
+    std::optional<requests::QrCode> code_;  // of upNext_.requestsAddress
 };
 
 class SingerScreen final : public QWidget {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "common/SettingsPaths.h"
 #include "host/app/HostWindow.h"
 #include "host/control/ControlLink.h"
+#include "host/requests/RequestServer.h"
 #include "host/show/Show.h"
 #include "host/show/ShowStore.h"
 #include "library/Library.h"
@@ -67,12 +69,33 @@ int main(int argc, char* argv[]) {
         QCoreApplication app(argc, argv);
         return SendCommand(*parsed.request);
     }
+    // --requests ADDRESS:PORT: phones' requests taken from the start (kiosks, tests).
+    std::optional<std::string> requestsAt;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != "--requests") {
+            rest.push_back(arguments[i]);
+        } else if (requestsAt || i + 1 == arguments.size()) {
+            std::fprintf(stderr, "gshost: --requests takes one ADDRESS:PORT\n");
+            return 1;
+        } else {
+            requestsAt = arguments[++i];
+        }
+    }
+    arguments = std::move(rest);
+    if (requestsAt) {
+        std::string error;
+        if (!requests::ParseListenAddress(*requestsAt, error)) {
+            std::fprintf(stderr, "gshost: --requests: %s\n", error.c_str());
+            return 1;
+        }
+    }
     for (const std::string& argument : arguments) {
         if (argument.starts_with("-")) {
             std::fprintf(stderr,
                          "gshost: unknown option %s\n"
-                         "usage: gshost [TRACK...] | --add SINGER TRACK [--key K] | --next | "
-                         "--pause | --status | --version\n",
+                         "usage: gshost [--requests ADDRESS:PORT] [TRACK...] | --add SINGER TRACK "
+                         "[--key K] | --next | --pause | --status | --version\n",
                          argument.c_str());
             return 1;
         }
@@ -113,6 +136,14 @@ int main(int argc, char* argv[]) {
             &window);
         server.Listen(title);
         window.Start();
+        if (requestsAt) {
+            const QString error =
+                window.StartRequests(QString::fromStdString(*requestsAt), false);
+            if (!error.isEmpty()) {
+                std::fprintf(stderr, "gshost: %s\n", qPrintable(error));
+                return 1;
+            }
+        }
         window.QueueFiles(files);
         return app.exec();
     } catch (const std::exception& error) {

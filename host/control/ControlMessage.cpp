@@ -276,7 +276,31 @@ std::optional<ControlReply> DecodeReply(std::string_view line) {
     return reply;
 }
 
-std::string StatusJson(const show::Show& show, std::optional<std::int64_t> livePositionMs) {
+namespace {
+
+QJsonObject RequestsJson(const RequestsStatus& requests) {
+    QJsonArray pending;
+    for (const PendingRequest& request : requests.pending) {
+        pending.append(QJsonObject{
+            {"id", Text(request.id)},
+            {"singer", Text(request.singer)},
+            {"artist", Text(request.artist)},
+            {"title", Text(request.title)},
+            {"version", Text(request.version)},
+            {"key", request.key ? QJsonValue(*request.key) : QJsonValue()},
+            {"state", Text(request.state)},
+        });
+    }
+    return QJsonObject{
+        {"page", requests.page.empty() ? QJsonValue() : QJsonValue(Text(requests.page))},
+        {"pending", pending},
+    };
+}
+
+}  // namespace
+
+std::string StatusJson(const show::Show& show, std::optional<std::int64_t> livePositionMs,
+                       const RequestsStatus& requests) {
     const show::ShowState& state = show.State();
     QJsonArray singers;
     for (const std::int64_t id : show.Order()) {
@@ -307,6 +331,7 @@ std::string StatusJson(const show::Show& show, std::optional<std::int64_t> liveP
         {"singers", singers},
         {"home_queue", QueueJson(state.homeQueue)},
         {"playing", playing},
+        {"requests", RequestsJson(requests)},
     };
     return Compact(status);
 }

@@ -70,9 +70,29 @@ std::string EncodeReply(const ControlReply& reply);
 // nullopt when the line is not a reply.
 std::optional<ControlReply> DecodeReply(std::string_view line);
 
+// A song asked for from a phone that waits for the host, or is approved on its way in.
+struct PendingRequest {
+    std::string id;
+    std::string singer;
+    std::string artist;
+    std::string title;
+    std::string version;
+    std::optional<int> key;  // none: the singer's remembered key
+    std::string state;       // "waiting" or "approved"
+};
+
+// Phones' requests as --status gives them: where the phones find the page (empty: off) and
+// what waits.
+struct RequestsStatus {
+    std::string page;
+    std::vector<PendingRequest> pending;
+};
+
 // The show as --status gives it: mode, policy, night, the current and the next singer, the
-// singers in rotation order with their queues, the home queue, and the song playing with its
-// key, speed and position (`livePositionMs` when the player knows better than the last save).
-std::string StatusJson(const show::Show& show, std::optional<std::int64_t> livePositionMs);
+// singers in rotation order with their queues, the home queue, the song playing with its
+// key, speed and position (`livePositionMs` when the player knows better than the last save),
+// and the phones' requests.
+std::string StatusJson(const show::Show& show, std::optional<std::int64_t> livePositionMs,
+                       const RequestsStatus& requests = {});
 
 }  // namespace control

@@ -130,6 +130,37 @@ TEST_F(HostWindowTest, ARequestApprovedInTheListJoinsItsSingersQueue) {
     EXPECT_EQ(window_->Requests().Find(added.request->id)->state, requests::RequestState::Sung);
 }
 
+TEST_F(HostWindowTest, RequestsFromPhonesAreTurnedOnWhereTheHostSaysAndRemembered) {
+    window_->Start();
+    EXPECT_TRUE(window_->RequestsAddress().isEmpty());
+    for (const char* wrong : {"127.0.0.1:99999", "bar.local:80"}) {
+        EXPECT_FALSE(window_->StartRequests(QString::fromLatin1(wrong), true).isEmpty()) << wrong;
+        EXPECT_TRUE(window_->RequestsAddress().isEmpty()) << wrong;
+    }
+    EXPECT_FALSE(settings_.value("requests/on").toBool());
+
+    ASSERT_EQ(window_->StartRequests(QStringLiteral("127.0.0.1:0"), true), QString());
+    const QString page = window_->RequestsAddress();
+    EXPECT_TRUE(page.startsWith("http://127.0.0.1:")) << page.toStdString();
+    EXPECT_TRUE(window_->RequestsList().isVisibleTo(window_.get()));
+    const QString pin = settings_.value("requests/pin").toString();
+    EXPECT_EQ(pin.size(), 6);
+    // The status tells scripts where the page is; the PIN stays in the window.
+    const control::ControlReply status = window_->Handle({control::Verb::Status, {}, {}, std::nullopt});
+    ASSERT_TRUE(status.status);
+    EXPECT_NE(status.status->find(page.toStdString()), std::string::npos);
+    EXPECT_EQ(status.status->find(pin.toStdString()), std::string::npos);
+
+    // Kept on for the next start, with the same PIN.
+    window_.reset();
+    window_ = std::make_unique<host::HostWindow>(library_, show_, audio_, breakAudio_, settings_);
+    window_->Start();
+    EXPECT_FALSE(window_->RequestsAddress().isEmpty());
+    EXPECT_EQ(settings_.value("requests/pin").toString(), pin);
+    window_->StopRequests();
+    EXPECT_TRUE(window_->RequestsAddress().isEmpty());
+}
+
 TEST_F(HostWindowTest, WrongRequestsFromOutsideAreRefusedAndTheNightGoesOn) {
     ASSERT_TRUE(Add("Ana", Song("Toto - Africa")).ok);
     const show::ShowState before = show_.State();
