@@ -31,7 +31,8 @@ ctest --test-dir "$build" --output-on-failure --timeout 600 --parallel "$(nproc)
 targets=(fuzz_decoder fuzz_wav_reader fuzz_sound_decoder fuzz_track_loader fuzz_show_file
   fuzz_sequence_file fuzz_track_data fuzz_palette_file fuzz_effect_file fuzz_hand_over
   fuzz_settings fuzz_lyrics_lrc fuzz_lyrics_ass fuzz_lyrics_ultrastar fuzz_lyrics_plaintext
-  fuzz_lyrics_project fuzz_zip_directory fuzz_name_pattern fuzz_control_request fuzz_request_api)
+  fuzz_lyrics_project fuzz_zip_directory fuzz_name_pattern fuzz_control_request fuzz_request_api
+  fuzz_request_framing)
 for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
 head -c 24000 "$build/demo/demo.cdg" >"$corpus/fuzz_decoder/demo"
 head -c 4096 "$build/demo/demo.wav" >"$corpus/fuzz_wav_reader/demo"
@@ -92,6 +93,10 @@ printf 'POST /api/requests\n{"singer":"Zo\303\253","song":1,"key":-2}' >"$corpus
 printf 'GET /api/search?q=abba+wat%%C3%%A9rloo&x=1' >"$corpus/fuzz_request_api/search"
 printf 'POST /api/requests/0/approve\nP123456' >"$corpus/fuzz_request_api/approve"
 printf '{"ok":true,"status":{"night":1,"singers":[]}}\n' >"$corpus/fuzz_control_request/reply"
+# The first byte sets how the rest is split: two requests kept alive, the second with a body.
+printf '\005GET / HTTP/1.1\r\nHost: h\r\n\r\nPOST /api/requests HTTP/1.1\r\nContent-Length: 5\r\nConnection: close\r\n\r\n{"a":1}' \
+  >"$corpus/fuzz_request_framing/two"
+printf '\003POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n' >"$corpus/fuzz_request_framing/chunked"
 
 # Inputs each target runs in CI.
 declare -A fuzz_runs=([fuzz_decoder]=20000 [fuzz_wav_reader]=500000 [fuzz_sound_decoder]=8000
@@ -100,7 +105,7 @@ declare -A fuzz_runs=([fuzz_decoder]=20000 [fuzz_wav_reader]=500000 [fuzz_sound_
   [fuzz_settings]=30000 [fuzz_lyrics_lrc]=100000 [fuzz_lyrics_ass]=100000
   [fuzz_lyrics_ultrastar]=100000 [fuzz_lyrics_plaintext]=100000 [fuzz_lyrics_project]=100000
   [fuzz_zip_directory]=300000 [fuzz_name_pattern]=100000 [fuzz_control_request]=100000
-  [fuzz_request_api]=50000)
+  [fuzz_request_api]=50000 [fuzz_request_framing]=300000)
 for target in "${targets[@]}"; do
   if [[ -n $fuzz_seconds ]]; then
     limit=(-max_total_time="$fuzz_seconds")

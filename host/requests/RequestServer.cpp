@@ -26,6 +26,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "host/requests/RequestFraming.h"
+
 namespace requests {
 
 namespace {
@@ -106,23 +108,6 @@ std::string_view MethodName(QHttpServerRequest::Method method) {
         case Method::Trace: return "TRACE";
         default: return "UNKNOWN";
     }
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // A file descriptor closed when it goes out of scope unless released.
@@ -253,8 +238,9 @@ struct RequestServer::Connections {
 namespace {
 
 // Watches one connection from its first byte, ahead of the HTTP parser: it sees every byte
-// as it arrives, follows where each request's headers and body end, and refuses what is too
-// big before it is buffered. It owns the connection's deadline and its place in the count.
+// as it arrives (the parser reads all there is after it), follows where each request ends
+// and refuses what is too big before it is buffered. It owns the connection's deadline and
+// its place in the count.
 class ConnectionGuard final : public QObject {
 public:
     ConnectionGuard(QTcpSocket* socket, std::string client, RequestServer::Connections& connections,
@@ -263,7 +249,8 @@ public:
           socket_(socket),
           client_(std::move(client)),
           connections_(connections),
-          limits_(limits) {
+          limits_(limits),
+          framing_(limits.maxHeaderBytes, limits.maxBodyBytes) {
         deadline_.setSingleShot(true);
         connect(&deadline_, &QTimer::timeout, this, [this] { Drop(); });
         deadline_.start(limits_.requestTimeoutMs);
@@ -275,7 +262,7 @@ public:
 
     const std::string& Client() const { return client_; }
     bool Closing() const { return closing_; }
-    bool CloseAfterAnswer() const { return closeAfter_; }
+    bool CloseAfterAnswer() const { return framing_.CloseAfterAnswer(); }
 
     // An answer was written: the next request has its own time, and a client that lets its
     // answers pile up goes.
@@ -284,7 +271,7 @@ public:
             Drop();
             return;
         }
-        if (closeAfter_) {
+        if (framing_.CloseAfterAnswer()) {
             closing_ = true;
             socket_->disconnectFromHost();
             return;
@@ -298,68 +285,10 @@ private:
             return;
         }
         const QByteArray fresh = socket_->peek(socket_->bytesAvailable());
-        std::string_view rest(fresh.constData(), static_cast<std::size_t>(fresh.size()));
-        while (!rest.empty() && !closing_) {
-            if (bodyLeft_ > 0) {
-                const std::size_t taken = std::min<std::size_t>(bodyLeft_, rest.size());
-                bodyLeft_ -= taken;
-                rest.remove_prefix(taken);
-                continue;
-            }
-            const std::size_t before = head_.size();
-            const std::size_t wanted = limits_.maxHeaderBytes + 4 - before;
-            head_.append(rest.substr(0, wanted));
-            const std::size_t end = head_.find("\r\n\r\n", before >= 3 ? before - 3 : 0);
-            if (end == std::string::npos) {
-                if (head_.size() > limits_.maxHeaderBytes) {
-                    Refuse(431, "The request's headers are too long.");
-                }
-                rest.remove_prefix(std::min(rest.size(), wanted));
-                continue;
-            }
-            rest.remove_prefix(end + 4 - before);
-            ReadHead(std::string_view(head_).substr(0, end));
-            head_.clear();
+        if (const std::optional<Refusal> refusal = framing_.Take(
+                std::string_view(fresh.constData(), static_cast<std::size_t>(fresh.size())))) {
+            Refuse(refusal->status, refusal->message);
         }
-    }
-
-    // The headers of one request: the length of its body, and what is refused at once.
-    void ReadHead(std::string_view head) {
-        std::optional<std::size_t> length;
-        std::size_t start = head.find("\r\n");
-        while (start != std::string_view::npos && !closing_) {
-            start += 2;
-            const std::size_t stop = head.find("\r\n", start);
-            const std::string_view line = head.substr(start, stop - start);
-            start = stop;
-            const std::size_t colon = line.find(':');
-            if (colon == std::string_view::npos) {
-                continue;
-            }
-            const std::string_view name = Trimmed(line.substr(0, colon));
-            const std::string_view value = Trimmed(line.substr(colon + 1));
-            if (SameName(name, "content-length")) {
-                std::size_t number = 0;
-                const auto [end, problem] =
-                    std::from_chars(value.data(), value.data() + value.size(), number);
-                if (problem == std::errc::result_out_of_range ||
-                    (problem == std::errc() && end == value.data() + value.size() &&
-                     number > limits_.maxBodyBytes)) {
-                    Refuse(413, "The request is too large.");
-                } else if (problem != std::errc() || end != value.data() + value.size() ||
-                           (length && *length != number)) {
-                    Refuse(400, "The request's length is not one number.");
-                }
-                length = number;
-            } else if (SameName(name, "transfer-encoding")) {
-                Refuse(411, "Send the request with its length.");
-            } else if (SameName(name, "upgrade")) {
-                Refuse(400, "Nothing is upgraded here.");
-            } else if (SameName(name, "connection") && SameName(value, "close")) {
-                closeAfter_ = true;
-            }
-        }
-        bodyLeft_ = length.value_or(0);
     }
 
     // Answers without the parser ever seeing the request, and closes once the answer is out.
@@ -383,10 +312,8 @@ private:
     RequestServer::Connections& connections_;
     const ServerLimits& limits_;
     QTimer deadline_;
-    std::string head_;          // the headers of the request arriving, so far
-    std::size_t bodyLeft_ = 0;  // bytes of the body still to come
+    RequestFraming framing_;
     bool closing_ = false;
-    bool closeAfter_ = false;
 };
 
 ConnectionGuard* GuardOf(QTcpSocket* socket) {

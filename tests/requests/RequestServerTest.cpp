@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "host/requests/RequestFraming.h"
 #include "host/requests/RequestServer.h"
 
 namespace {
@@ -239,9 +240,13 @@ TEST_F(RequestServerTest, ClientsAreHeldToTheirConnectionsAndTheirPace) {
     limits.requestsPerSecond = 0.01;
     const quint16 port = Start(limits);
 
+    // Each answered once, so that each is taken before the next one comes (the server's
+    // threads take connections as they come to each).
     std::vector<std::unique_ptr<Client>> held;
     for (int i = 0; i < 3; ++i) {
         held.push_back(std::make_unique<Client>(port, "127.0.0.2"));
+        held.back()->Send(Get("/"));
+        ASSERT_EQ(held.back()->Read().status, 200);
     }
     Client fourth(port, "127.0.0.2");
     EXPECT_TRUE(fourth.ClosedByServer());
@@ -249,7 +254,8 @@ TEST_F(RequestServerTest, ClientsAreHeldToTheirConnectionsAndTheirPace) {
     other.Send(Get("/"));
     EXPECT_EQ(other.Read().status, 200);
 
-    // Past its burst a client is answered 429 without a search, and others still are served.
+    // Past its burst (one request of it left) a client is answered 429 without a search,
+    // and others still are served.
     int refused = 0;
     for (int i = 0; i < 6; ++i) {
         held[0]->Send(Get("/api/search?q=abba"));
@@ -259,7 +265,7 @@ TEST_F(RequestServerTest, ClientsAreHeldToTheirConnectionsAndTheirPace) {
             EXPECT_NE(reply.head.find("Retry-After: 1"), std::string::npos);
         }
     }
-    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(refused, 5);
     Client third(port, "127.0.0.4");
     third.Send(Get("/api/search?q=abba"));
     EXPECT_EQ(third.Read().status, 200);
@@ -282,6 +288,20 @@ TEST_F(RequestServerTest, TheHostsActionsNeedThePinInItsHeader) {
     phone.Send(Post(approve, "", std::string("X-Host-Pin: ") + Pin + "\r\n"));
     EXPECT_EQ(phone.Read().status, 200);
     EXPECT_EQ(book_.Find(id)->state, requests::RequestState::Approved);
+}
+
+TEST(RequestFramingTest, WhereEachRequestEndsWhateverTheBytesAreCutInto) {
+    // Two requests kept alive, the first with a body that looks like headers: split at every
+    // place, the body is never read as a head (it would be refused for its length).
+    const std::string stream =
+        Post("/api/requests", "\r\n\r\nContent-Length: 99999\r\n\r\n") +
+        Get("/", "Connection: close\r\n");
+    for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+        requests::RequestFraming framing(8192, 16384);
+        EXPECT_FALSE(framing.Take(std::string_view(stream).substr(0, cut))) << cut;
+        EXPECT_FALSE(framing.Take(std::string_view(stream).substr(cut))) << cut;
+        EXPECT_TRUE(framing.CloseAfterAnswer()) << cut;
+    }
 }
 
 TEST(ListenAddressTest, TheFormsAHostWrites) {
