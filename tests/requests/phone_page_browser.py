@@ -22,6 +22,7 @@ import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
@@ -54,6 +55,27 @@ def host_pin(settings):
             if line.startswith("pin="):
                 return line.strip().split("=", 1)[1]
     raise AssertionError("the host's PIN is not in host.ini")
+
+
+def shown_songs(browser):
+    """The songs listed, each with its version buttons; None while the list is redrawn."""
+    try:
+        return [(song.find_element(By.CSS_SELECTOR, ".title").text,
+                 sorted(b.text for b in song.find_elements(By.CSS_SELECTOR, ".versions button")))
+                for song in browser.find_elements(By.CSS_SELECTOR, "#results .song")]
+    except StaleElementReferenceException:
+        return None
+
+
+def choose_version(browser, version):
+    """Clicks the version's button; true once the request form is open."""
+    try:
+        for button in browser.find_elements(By.CSS_SELECTOR, "#results .versions button"):
+            if button.text == version:
+                button.click()
+        return browser.find_element(By.ID, "form").is_displayed()
+    except StaleElementReferenceException:
+        return False
 
 
 def phone_browser():
@@ -103,20 +125,20 @@ def main():
         for letter in "abba wat":
             search.send_keys(letter)
             time.sleep(0.05)
-        wait.until(lambda b: b.find_elements(By.CSS_SELECTOR, "#results .song"))
-        songs = browser.find_elements(By.CSS_SELECTOR, "#results .song")
-        assert len(songs) == 1, [song.text for song in songs]
-        versions = songs[0].find_elements(By.CSS_SELECTOR, ".versions button")
-        assert sorted(v.text for v in versions) == ["PHM1201", "SC8123"], \
-            [v.text for v in versions]
-        next(v for v in versions if v.text == "SC8123").click()
-
-        wait.until(lambda b: b.find_element(By.ID, "form").is_displayed())
+        # A slow machine may let a search for the first letters through before the last
+        # one: the list is drawn again as each answer comes, so it is read until it settles.
+        expected = [("Waterloo", ["PHM1201", "SC8123"])]
+        try:
+            wait.until(lambda b: shown_songs(b) == expected)
+        except TimeoutException:
+            raise AssertionError(f"results: {shown_songs(browser)}, not {expected}")
+        wait.until(lambda b: choose_version(b, "SC8123"))
         browser.find_element(By.ID, "singer").send_keys(SINGER)
         browser.find_element(By.CSS_SELECTOR, "#key option[value='-2']").click()
         browser.find_element(By.ID, "send").click()
         wait.until(lambda b: b.find_elements(By.CSS_SELECTOR, "#requests .request"))
-        row = browser.find_element(By.CSS_SELECTOR, "#requests .request")
+        # (The list of requests is drawn again every 5 s: read through its lasting parent.)
+        row = browser.find_element(By.ID, "requests")
         # The name is shown as the singer wrote it: text, not markup that ran.
         assert SINGER in row.text, row.text
         assert "Waiting for the host" in row.text, row.text
