@@ -149,7 +149,11 @@ int Next(const std::vector<std::string>& zips) {
 
 int Search(const std::string& libraryPath, const std::string& words) {
     Host host(libraryPath);
-    auto* box = host.window->findChild<QLineEdit*>();
+    auto* box = host.window->findChild<QLineEdit*>(QStringLiteral("search"));
+    if (box == nullptr) {
+        std::fprintf(stderr, "bench_host: the window has no search box\n");
+        return 1;
+    }
     std::vector<double> window, peer;
     for (int round = 0; round < 5; ++round) {
         box->clear();

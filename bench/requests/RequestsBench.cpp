@@ -43,6 +43,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <optional>
 #include <random>
 #include <string>
@@ -62,6 +63,11 @@ using namespace std::chrono_literals;
 constexpr int Phones = 100;
 constexpr int SearchesPerPhone = 3;     // a phone looks for three songs in a row
 constexpr int KeystrokeGapMs = 150;     // between two letters typed, give or take a fifth
+// As the phone page does: it searches once the typing pauses that long, and longer for one
+// or two characters.
+constexpr auto SearchQuiet = 150ms;
+constexpr auto ShortSearchQuiet = 700ms;
+constexpr std::size_t ShortSearchCharacters = 2;
 constexpr auto ChoosingPause = 1000ms;  // reading the results before the next search
 constexpr int Held = 1000;
 constexpr int HeldPerAddress = 50;  // under the server's 64 per client
@@ -119,7 +125,19 @@ std::string Encoded(std::string_view text) {
     return out;
 }
 
-// What a phone sends as a word is typed: each start of it that ends on a whole character.
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// UTF-8 characters in the text.
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// What a phone has typed as a word is typed: each start of it that ends on a whole character.
 std::vector<std::string> Typed(const std::string& word) {
     std::vector<std::string> typed;
     for (std::size_t end = 1; end <= word.size(); ++end) {
@@ -365,7 +383,7 @@ PageTimes FetchPages(sockaddr_in server, in_addr phone, const std::vector<std::s
 }
 
 struct SearchTimes {
-    std::vector<double> keystrokes;  // each keystroke typed to its results received
+    std::vector<double> times;  // each search the page sent to its results received
     int errors = 0;                  // answers that were not 200, or no answer
     std::map<int, int> byStatus;     // the errors by status, 0 for no answer
     std::string firstError;          // the first one: what was searched, and the answer
@@ -374,9 +392,10 @@ struct SearchTimes {
 };
 
 // `Phones` phones starting at once, each typing a few of the words, a letter about every
-// KeystrokeGapMs (people do not type in step). A keystroke's time runs from when it was
-// typed: when the answer to the one before is still on its way, the phone sends it as soon as
-// that answer is in, and the wait counts.
+// KeystrokeGapMs (people do not type in step), and sending what the phone page sends: the
+// words typed so far, trimmed, once SearchQuiet passes without another letter (ShortSearchQuiet
+// for a letter or two). A search's time runs from when the page sends it: when the answer to
+// the one before is still on its way, the wait counts.
 SearchTimes TypeSearches(sockaddr_in server, const std::vector<std::string>& words) {
     std::vector<SearchTimes> each(Phones);
     std::vector<std::thread> phones;
@@ -393,24 +412,32 @@ SearchTimes TypeSearches(sockaddr_in server, const std::vector<std::string>& wor
                     words[static_cast<std::size_t>(p + s * 37) % words.size()];
                 const std::vector<std::string> keystrokes = Typed(word);
                 for (const std::string& text : keystrokes) {
-                    std::this_thread::sleep_until(typed);
-                    const std::optional<Answer> answer = connection.Get(SearchTarget(text));
-                    if (!answer || answer->status != 200) {
-                        ++mine.errors;
-                        ++mine.byStatus[answer ? answer->status : 0];
-                        if (answer && mine.firstError.empty()) {
-                            mine.firstError = text + " -> " + answer->body;
+                    const bool last = &text == &keystrokes.back();
+                    const auto next = std::chrono::milliseconds(gap(random));
+                    const std::string asked = Trimmed(text);
+                    const auto quiet =
+                        Characters(asked) <= ShortSearchCharacters ? ShortSearchQuiet : SearchQuiet;
+                    if ((last || next > quiet) && !asked.empty()) {
+                        const Clock::time_point sent = typed + quiet;
+                        std::this_thread::sleep_until(sent);
+                        const std::optional<Answer> answer = connection.Get(SearchTarget(asked));
+                        if (!answer || answer->status != 200) {
+                            ++mine.errors;
+                            ++mine.byStatus[answer ? answer->status : 0];
+                            if (answer && mine.firstError.empty()) {
+                                mine.firstError = asked + " -> " + answer->body;
+                            }
+                        } else {
+                            mine.times.push_back(Ms(Clock::now() - sent));
                         }
-                    } else {
-                        mine.keystrokes.push_back(Ms(Clock::now() - typed));
+                        if (last) {
+                            ++mine.finished;
+                            mine.found += answer && FoundSongs(*answer) ? 1 : 0;
+                        }
                     }
-                    if (&text == &keystrokes.back()) {
-                        ++mine.finished;
-                        mine.found += answer && FoundSongs(*answer) ? 1 : 0;
-                    }
-                    typed += std::chrono::milliseconds(gap(random));
+                    typed += next;
                 }
-                typed += ChoosingPause;
+                typed = std::max(typed, Clock::now()) + ChoosingPause;
             }
         });
     }
@@ -419,7 +446,7 @@ SearchTimes TypeSearches(sockaddr_in server, const std::vector<std::string>& wor
     }
     SearchTimes all;
     for (const SearchTimes& mine : each) {
-        all.keystrokes.insert(all.keystrokes.end(), mine.keystrokes.begin(), mine.keystrokes.end());
+        all.times.insert(all.times.end(), mine.times.begin(), mine.times.end());
         all.errors += mine.errors;
         for (const auto& [status, count] : mine.byStatus) {
             all.byStatus[status] += count;
@@ -517,7 +544,7 @@ int Load(const std::string& page, const std::vector<std::string>& words) {
     Report("probe_search_ms", duringSearch);
     Report("probe_hold_ms", duringHold);
     std::printf("probe_failures %d\n", idleFailures + searchFailures + holdFailures);
-    Report("search_ms", searches.keystrokes);
+    Report("search_ms", searches.times);
     std::printf("search_errors %d", searches.errors);
     for (const auto& [status, count] : searches.byStatus) {
         std::printf(" %s:%d", status == 0 ? "no-answer" : std::to_string(status).c_str(), count);
@@ -538,7 +565,7 @@ int Load(const std::string& page, const std::vector<std::string>& words) {
 
     // Figures of steps that did not run are no figures.
     const bool ran = !idle.empty() && !duringSearch.empty() && !duringHold.empty() &&
-                     !searches.keystrokes.empty() && searches.found > 0 && !alone.page.empty() &&
+                     !searches.times.empty() && searches.found > 0 && !alone.page.empty() &&
                      !hold.phone.page.empty() && hold.opened > 0;
     if (!ran) {
         std::fprintf(stderr, "bench_requests: a step got no answers (is gshost running?)\n");
@@ -551,8 +578,12 @@ int Finder(const std::string& library, const std::vector<std::string>& words) {
     requests::SongFinder finder(library);
     std::vector<double> times;
     int found = 0;
+    std::set<std::string> searched;  // each once: the finder's answers kept are not the peer
     for (const std::string& word : words) {
         for (const std::string& text : Typed(word)) {
+            if (!searched.insert(text).second) {
+                continue;
+            }
             const Clock::time_point start = Clock::now();
             const auto songs = finder.Search(text, requests::MaxSearchSongs);
             times.push_back(Ms(Clock::now() - start));

@@ -172,6 +172,9 @@ UniqueFd Listen(const QHostAddress& address, quint16& port, std::string& error) 
     return fd;
 }
 
+// How much nicer than the rest of the process the server's threads are.
+constexpr int ServerNiceness = 5;
+
 // Lets the process open as many files as it may: each connection is one.
 int RaiseFileLimit() {
     rlimit limit{};
@@ -443,6 +446,11 @@ std::string RequestServer::Start(const ListenAddress& listen) {
         QMetaObject::invokeMethod(
             ready.context.get(),
             [this, &ready, descriptor] {
+                // Below the window and the sound: a crowd of phones searching takes what
+                // the cores have left, never the song's time.
+                const auto thread = static_cast<id_t>(::gettid());
+                ::setpriority(PRIO_PROCESS, thread,
+                              std::min(19, ::getpriority(PRIO_PROCESS, thread) + ServerNiceness));
                 ready.front = new HttpFront(api_, limiter_);
                 auto* listener = new GuardedListener(*connections_, limits_);
                 listener->setParent(ready.front);

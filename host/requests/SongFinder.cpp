@@ -1,11 +1,19 @@
 #include "host/requests/SongFinder.h"
 
+#include <chrono>
+
 #include "library/Search.h"
 #include "library/Sqlite.h"
 
 namespace requests {
 
 namespace {
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 SongChoice ChoiceOf(const library::SearchHit& hit) {
     return {hit.trackId, hit.artist, hit.title, hit.disc.empty() ? hit.vendor : hit.disc};
@@ -43,6 +51,28 @@ void SongFinder::GiveBack(std::unique_ptr<Reader> reader) {
 }
 
 std::vector<SongVersionsChoice> SongFinder::Search(std::string_view words, int limit) {
+    const std::int64_t now = NowMs();
+    std::string key = std::to_string(limit) + ' ' + std::string(words);
+    {
+        const std::lock_guard lock(cacheMutex_);
+        const auto found = cache_.find(key);
+        if (found != cache_.end() && now - found->second.madeMs < CachedForMs) {
+            return found->second.songs;
+        }
+    }
+    std::vector<SongVersionsChoice> songs = SearchLibrary(words, limit);
+    const std::lock_guard lock(cacheMutex_);
+    if (cache_.size() >= MostCached) {
+        std::erase_if(cache_, [&](const auto& entry) { return now - entry.second.madeMs >= CachedForMs; });
+        if (cache_.size() >= MostCached) {
+            cache_.clear();
+        }
+    }
+    cache_[std::move(key)] = {songs, now};
+    return songs;
+}
+
+std::vector<SongVersionsChoice> SongFinder::SearchLibrary(std::string_view words, int limit) {
     std::unique_ptr<Reader> reader = Borrow();
     std::vector<SongVersionsChoice> songs;
     std::vector<std::int64_t> songIds;

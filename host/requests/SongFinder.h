@@ -1,7 +1,9 @@
 #pragma once
 // The library as the phones search it: the host window's search (same folding, same order),
 // answered on the server's threads, each through a connection of its own, and shown only as
-// artist, title and version.
+// artist, title and version. A room full of phones types the same first letters: an answer
+// is kept for CachedForMs and given again to whoever asks the same words (a track the host
+// adds to the library reaches the phones' searches that much later).
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/requests/RequestApi.h"
@@ -24,6 +27,9 @@ public:
     SongFinder& operator=(const SongFinder&) = delete;
     ~SongFinder();
 
+    static constexpr std::int64_t CachedForMs = 30'000;
+    static constexpr std::size_t MostCached = 4096;
+
     std::vector<SongVersionsChoice> Search(std::string_view words, int limit);
     std::optional<SongChoice> Find(std::int64_t trackId);
 
@@ -36,9 +42,18 @@ private:
     std::unique_ptr<Reader> Borrow();
     void GiveBack(std::unique_ptr<Reader> reader);
 
+    std::vector<SongVersionsChoice> SearchLibrary(std::string_view words, int limit);
+
     std::string path_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Reader>> idle_;
+
+    struct Answer {
+        std::vector<SongVersionsChoice> songs;
+        std::int64_t madeMs = 0;
+    };
+    std::mutex cacheMutex_;
+    std::unordered_map<std::string, Answer> cache_;  // by the limit and the words
 };
 
 }  // namespace requests
