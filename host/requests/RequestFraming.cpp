@@ -44,7 +44,8 @@ std::optional<Refusal> RequestFraming::Take(std::string_view bytes) {
         head_.append(bytes.substr(0, wanted));
         const std::size_t end = head_.find("\r\n\r\n", before >= 3 ? before - 3 : 0);
         if (end == std::string::npos) {
-            if (head_.size() > maxHeaderBytes_) {
+            // Headers of maxHeaderBytes end at most 4 bytes later, with their blank line.
+            if (head_.size() >= maxHeaderBytes_ + 4) {
                 refused_ = Refusal{431, "The request's headers are too long."};
             }
             bytes.remove_prefix(wanted);

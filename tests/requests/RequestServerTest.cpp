@@ -304,6 +304,22 @@ TEST(RequestFramingTest, WhereEachRequestEndsWhateverTheBytesAreCutInto) {
     }
 }
 
+TEST(RequestFramingTest, HeadersAtTheLimitPassHoweverTheirBlankLineArrives) {
+    const std::string start = "GET / HTTP/1.1\r\nX: ";
+    for (const std::size_t size : {std::size_t{8192}, std::size_t{8193}}) {
+        const std::string stream = start + std::string(size - start.size(), 'a') + "\r\n\r\n";
+        for (std::size_t cut = size - 2; cut <= size + 4; ++cut) {
+            requests::RequestFraming framing(8192, 16384);
+            std::optional<requests::Refusal> refusal =
+                framing.Take(std::string_view(stream).substr(0, cut));
+            if (!refusal) {
+                refusal = framing.Take(std::string_view(stream).substr(cut));
+            }
+            EXPECT_EQ(refusal ? refusal->status : 0, size == 8192 ? 0 : 431) << size << " " << cut;
+        }
+    }
+}
+
 TEST(ListenAddressTest, TheFormsAHostWrites) {
     struct Case {
         const char* text;
